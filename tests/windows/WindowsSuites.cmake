@@ -44,7 +44,7 @@ add_dependencies(tst_windowsloading winstub_complete winstub_no-version winstub_
                  winstub_no-set-ttl-timeout winstub_needs-gone)
 
 add_executable(crash-child-windows crash_child_windows.cpp)
-target_link_libraries(crash-child-windows PRIVATE rz470_support)
+target_link_libraries(crash-child-windows PRIVATE rz470_crash)
 set_target_properties(crash-child-windows PROPERTIES AUTOMOC OFF)
 rz470_add_test(tst_crashhandlerwindows SOURCES tst_crashhandlerwindows.cpp WITHOUT_PANEL)
 add_dependencies(tst_crashhandlerwindows crash-child-windows)

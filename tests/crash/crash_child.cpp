@@ -2,7 +2,7 @@
 // Exit codes of its own: 0 for "none", 2 for an unknown kind, 77 for a kind this build or
 // machine cannot produce. Every failure is built so that the optimiser keeps it.
 
-#include "support/CCrashHandler.h"
+#include "crash/CCrashHandler.h"
 
 #include <signal.h>
 #include <sys/mman.h>
