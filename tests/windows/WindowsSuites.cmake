@@ -16,8 +16,10 @@ function(rz470_windows_stub variant)
         file(CONFIGURE OUTPUT "${rc}" CONTENT "#include <winver.h>\n1 VERSIONINFO\nFILEVERSION ${version},0,0\nPRODUCTVERSION ${version},0,0\nFILETYPE VFT_DLL\nBEGIN\nEND\n")
         target_sources(winstub_${variant} PRIVATE "${rc}")
     endif()
+    # Every stub is RZ470.dll: each import library needs a folder of its own too.
     set_target_properties(winstub_${variant} PROPERTIES OUTPUT_NAME RZ470 PREFIX "" AUTOMOC OFF
-                          RUNTIME_OUTPUT_DIRECTORY "${stubs_dir}/${variant}")
+                          RUNTIME_OUTPUT_DIRECTORY "${stubs_dir}/${variant}"
+                          ARCHIVE_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/implib/${variant}")
     target_link_options(winstub_${variant} PRIVATE -static-libgcc -static-libstdc++ -static)
 endfunction()
 
@@ -35,7 +37,8 @@ add_library(winstub_needs-gone SHARED "${PROJECT_SOURCE_DIR}/tests/device/libs/n
 target_include_directories(winstub_needs-gone PRIVATE "${PROJECT_SOURCE_DIR}/simulator")
 target_link_libraries(winstub_needs-gone PRIVATE winstub_gone)
 set_target_properties(winstub_needs-gone PROPERTIES OUTPUT_NAME RZ470 PREFIX "" AUTOMOC OFF
-                      RUNTIME_OUTPUT_DIRECTORY "${stubs_dir}/missing-dependency")
+                      RUNTIME_OUTPUT_DIRECTORY "${stubs_dir}/missing-dependency"
+                      ARCHIVE_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/implib/missing-dependency")
 target_link_options(winstub_needs-gone PRIVATE -static-libgcc -static-libstdc++ -static)
 
 rz470_add_test(tst_windowsloading SOURCES tst_windowsloading.cpp WITHOUT_PANEL)
