@@ -26,7 +26,11 @@ struct SystemMenu : QAbstractNativeEventFilter, WindowMenu::Platform {
             !owner.HandleSystemCommand(static_cast<unsigned>(msg->wParam))) {
             return false;
         }
-        *result = 0;
+        // The event loop hands posted messages over without a result to fill in, and a chosen
+        // menu item comes posted.
+        if (result != nullptr) {
+            *result = 0;
+        }
         return true;
     }
 

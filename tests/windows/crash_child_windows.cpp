@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
+// Outside the anonymous namespace: with every class of the hierarchy in view, the optimiser would
+// take Derived's empty override for the call the base's constructor makes, and drop it.
 struct Base {
     Base();
     virtual ~Base() = default;
@@ -16,7 +16,7 @@ struct Base {
 };
 
 // The base's constructor calls the pure function before any derived class exists.
-void callPure(Base* self) {
+__attribute__((noinline)) void callPure(Base* self) {
     self->pure();
 }
 Base::Base() {
@@ -26,8 +26,6 @@ Base::Base() {
 struct Derived : Base {
     void pure() override {}
 };
-
-}  // namespace
 
 int main(int argc, char** argv) {
     CCrashHandler::InstallCrashHandlers();

@@ -59,6 +59,8 @@ private slots:
     }
 
     void keepsItsFilesUnderLocalAppData() {
+        // The unit comes up with the first call, as a panel's first poll brings it up.
+        entry<RZ470_UpdateData_t>("UpdateData")();
         QVERIFY(QFileInfo(QDir(simHome()).filePath(QStringLiteral("spool"))).isDir());
         QVERIFY(entry<RZ470_SaveUserSettings_t>("SaveUserSettings")(0) != 0);
         QVERIFY(QFile::exists(QDir(simHome()).filePath(QStringLiteral("unit-42.state"))));

@@ -64,11 +64,12 @@ private slots:
                               QString::fromLatin1(WindowMenu::kDemoLoopText), QStringLiteral("|"),
                               QString::fromLatin1(WindowMenu::kAllowScriptingText)}));
 
-        // The system sets the low four bits of a command for its own use.
-        SendMessageW(hwnd, WM_SYSCOMMAND, WindowMenu::kDemoLoop | 0x3, 0);
-        QCOMPARE(demoLoops, 1);
-        SendMessageW(hwnd, WM_SYSCOMMAND, WindowMenu::kAllowScripting, 0);
-        QVERIFY(scripting);
+        // A chosen menu item is posted to the window, as the menu does; the system sets the low
+        // four bits of a command for its own use.
+        PostMessageW(hwnd, WM_SYSCOMMAND, WindowMenu::kDemoLoop | 0x3, 0);
+        QTRY_COMPARE(demoLoops, 1);
+        PostMessageW(hwnd, WM_SYSCOMMAND, WindowMenu::kAllowScripting, 0);
+        QTRY_VERIFY(scripting);
         QCOMPARE(Describe(systemMenu, GetMenuItemCount(systemMenu) - 1),
                  QStringList({QStringLiteral("[x] ") + QString::fromLatin1(WindowMenu::kAllowScriptingText)}));
     }

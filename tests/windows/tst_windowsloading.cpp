@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -18,8 +19,27 @@
 
 namespace {
 
+// The build names the folder the POSIX way, without a drive: taken as it is, it would move with
+// the current drive, which the planting tests change.
+const QDir& stubsDir() {
+    static const QDir dir(QFileInfo(QStringLiteral(RZ470_WINDOWS_STUBS_DIR)).absoluteFilePath());
+    return dir;
+}
+
 QString stubLibrary(const QString& variant) {
-    return QDir(QStringLiteral(RZ470_WINDOWS_STUBS_DIR)).filePath(variant + QStringLiteral("/RZ470.dll"));
+    return stubsDir().filePath(variant + QStringLiteral("/RZ470.dll"));
+}
+
+// A copy that says why it failed.
+bool copyFile(const QString& from, const QString& to) {
+    QFile file(from);
+    if (file.copy(to)) {
+        // A copy keeps the build folder's read-only mark, which would keep its folder from going.
+        QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner);
+        return true;
+    }
+    qWarning("copying %s to %s: %s", qPrintable(from), qPrintable(to), qPrintable(file.errorString()));
+    return false;
 }
 
 QString systemFolder() {
@@ -60,7 +80,7 @@ private slots:
         QTemporaryDir onPath;
         QVERIFY(current.isValid() && onPath.isValid());
         for (const QString& dir : {current.path(), onPath.path()}) {
-            QVERIFY(QFile::copy(stubLibrary(QStringLiteral("complete")), QDir(dir).filePath(QStringLiteral("RZ470.dll"))));
+            QVERIFY(copyFile(stubLibrary(QStringLiteral("complete")), QDir(dir).filePath(QStringLiteral("RZ470.dll"))));
         }
         const PlantedPlaces planted(current.path(), onPath.path());
 
@@ -78,16 +98,16 @@ private slots:
         QTemporaryDir dir;
         QTemporaryDir current;
         QVERIFY(dir.isValid() && current.isValid());
-        QVERIFY(QFile::copy(stubLibrary(QStringLiteral("missing-dependency")), dir.filePath(QStringLiteral("RZ470.dll"))));
-        const QString gone = QDir(QStringLiteral(RZ470_WINDOWS_STUBS_DIR)).filePath(QStringLiteral("gone-dependency-home/rz470-gone.dll"));
-        QVERIFY(QFile::copy(gone, current.filePath(QStringLiteral("rz470-gone.dll"))));
+        QVERIFY(copyFile(stubLibrary(QStringLiteral("missing-dependency")), dir.filePath(QStringLiteral("RZ470.dll"))));
+        const QString gone = stubsDir().filePath(QStringLiteral("gone-dependency-home/rz470-gone.dll"));
+        QVERIFY(copyFile(gone, current.filePath(QStringLiteral("rz470-gone.dll"))));
         const PlantedPlaces planted(current.path(), current.path());
 
         DeviceApi api;
         QCOMPARE(BindDeviceLibrary(api, {dir.path()}), std::optional<QString>(binding::kModuleNotFound));
 
         // Beside the library it is found.
-        QVERIFY(QFile::copy(gone, dir.filePath(QStringLiteral("rz470-gone.dll"))));
+        QVERIFY(copyFile(gone, dir.filePath(QStringLiteral("rz470-gone.dll"))));
         QCOMPARE(BindDeviceLibrary(api, {dir.path()}), std::optional<QString>(binding::kMissingFunctions));
     }
 
@@ -114,7 +134,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("not a library\n");
         } else if (!variant.isEmpty()) {
-            QVERIFY2(QFile::copy(stubLibrary(variant), target), qPrintable(stubLibrary(variant)));
+            QVERIFY2(copyFile(stubLibrary(variant), target), qPrintable(stubLibrary(variant)));
         }
 
         DeviceApi api;
@@ -127,7 +147,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString target = dir.filePath(QStringLiteral("RZ470.dll"));
-        QVERIFY(QFile::copy(testpaths::inBinDir(QStringLiteral("RZ470.dll")), target));
+        QVERIFY(copyFile(testpaths::inBinDir(QStringLiteral("RZ470.dll")), target));
 
         const QByteArray info = LibraryLoader::readFixedFileInfo(target);
         QCOMPARE(info.size(), qsizetype(sizeof(rz470::FixedFileInfo)));
