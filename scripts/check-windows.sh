@@ -41,12 +41,33 @@ started=$SECONDS
 timed() { echo "   ($((SECONDS - started)) s so far)"; }
 
 step "A fresh Wine prefix in $WINEPREFIX, and the virtual screen $SCREEN"
-"$WINE" wineboot --init >"$WORK/wineboot.log" 2>&1
+# The screen first: Wine's desktop, started with the prefix, keeps the display it found.
 start_virtual_screen "$SCREEN" "$WORK/xvfb.log"
+"$WINE" wineboot --init >"$WORK/wineboot.log" 2>&1
 timed
 
-step "The Windows suites under Wine (offscreen; the system menu's on the virtual screen)"
-ctest --test-dir "$OUT" --output-on-failure --timeout 300 || fail "a Windows suite failed"
+# run_suites <ctest selection...>: the Windows suites, with the failed ones' own logs.
+run_suites() {
+    ctest --test-dir "$OUT" --output-on-failure --timeout 300 "$@" && return 0
+    # A suite's own log does not reach ctest through Wine: run the failed ones again into a file.
+    for suite in $(ctest --test-dir "$OUT" --rerun-failed -N | awk '/Test +#/ {print $3}'); do
+        (cd "$OUT/tests/windows" && "$WINE" "$OUT/bin/$suite.exe" -o "$WORK/$suite.txt,txt") || true
+        grep -v '^PASS' "$WORK/$suite.txt" || true
+    done
+    fail "a Windows suite failed"
+}
+
+# Wine's desktop keeps the display its first program found: the offscreen suites get none (with
+# one, every window they make waits on Wine's X11 side and the suites take minutes), and the
+# wine server is ended before the programs that show windows start.
+step "The Windows suites under Wine, offscreen"
+"$WINESERVER" -k 2>/dev/null || true
+(unset DISPLAY && run_suites -E tst_systemmenu)
+"$WINESERVER" -k 2>/dev/null || true
+timed
+
+step "The system menu's suite, on the virtual screen"
+run_suites -R tst_systemmenu
 timed
 
 step "The zip unpacked into C:\\$PACKAGE_NAME, the simulated unit copied beside the panel"
@@ -76,7 +97,7 @@ wait_for() {
     fail "$what within $seconds s"
 }
 window_of() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
-shoot() { xwd -root -silent | xwdtopnm 2>/dev/null >"$1"; }
+shoot() { xwd -root -silent | xwdtopnm 2>/dev/null | pnmdepth 255 >"$1"; }
 
 start_panel() {
     (cd "${1:-$APP}" && exec "$WINE" "${2:-$WIN_APP\\rz470-control-panel.exe}" >>"$WORK/panel.log" 2>&1) &
@@ -87,15 +108,14 @@ step "The panel on the windows platform"
 start_panel
 wait_for 90 "no panel window" window_of "$TITLE"
 # The title phase ends once the panel found the unit; then scripts are answered.
-wait_for 60 "rz470-ctl.exe status not answered" sh -c "cd '$APP' && '$WINE' '$WIN_APP\\rz470-ctl.exe' status | grep -q '\"connected\":true'"
-ctl status | head -c 300
-echo
+wait_for 60 "rz470-ctl.exe status not answered" sh -c "cd '$APP' && '$WINE' '$WIN_APP\\rz470-ctl.exe' status --json | grep -q '\"connected\":true'"
+ctl status
 timed
 
 step "The main screen against docs/screens/main.png"
 # The same state as the golden picture: LED 1 at full scale, LED 2 at zero.
-ctl level 1 100 | grep -qx ok || fail "rz470-ctl.exe level 1 100"
-ctl level 2 0 | grep -qx ok || fail "rz470-ctl.exe level 2 0"
+ctl level 1 100 || fail "rz470-ctl.exe level 1 100"
+ctl level 2 0 || fail "rz470-ctl.exe level 2 0"
 sleep 2
 pngtopnm "$ROOT/docs/screens/main.png" >"$WORK/golden.ppm"
 shoot "$WORK/screen.ppm"
@@ -115,7 +135,7 @@ wait_for 10 "LED 3 did not come on" sh -c "cd '$APP' && '$WINE' '$WIN_APP\\simul
 echo "unit0.channel3.on=1"
 
 step "rz470-ctl.exe level 3 45.5 shows 45.5 % on screen"
-ctl level 3 45.5 | grep -qx ok || fail "rz470-ctl.exe level 3 45.5"
+ctl level 3 45.5 || fail "rz470-ctl.exe level 3 45.5"
 ctl channel 3 | grep -q '"level":455' || fail "LED 3's level did not become 455"
 sleep 2
 shoot "$WORK/screen.ppm"
@@ -172,7 +192,7 @@ if [ -f "$INSTALLER" ]; then
     start_panel "$INSTALLED" 'C:\Program Files\ORVANE Control Panel\rz470-control-panel.exe'
     wait_for 90 "the installed panel shows no window" window_of "$TITLE"
     wait_for 60 "the installed panel does not answer rz470-ctl.exe" sh -c \
-        "cd '$APP' && '$WINE' '$WIN_APP\\rz470-ctl.exe' status | grep -q '\"connected\":true'"
+        "cd '$APP' && '$WINE' '$WIN_APP\\rz470-ctl.exe' status --json | grep -q '\"connected\":true'"
     echo "the installed panel runs and answers"
     "$WINESERVER" -k 2>/dev/null || true
     sleep 1

@@ -1,5 +1,6 @@
 #include "PanelInstanceLock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLockFile>
 #include <QStandardPaths>
@@ -57,6 +58,11 @@ bool PanelInstanceLock::PrepareFolder() {
     return true;
 }
 
+bool PanelInstanceLock::LeftUnderOurOwnProcessId() const {
+    qint64 pid = 0;
+    return lock_->getLockInfo(&pid, nullptr, nullptr) && pid == QCoreApplication::applicationPid();
+}
+
 PanelInstanceLock::Outcome PanelInstanceLock::Acquire() {
     if (isHeld()) {
         return Outcome::Acquired;
@@ -72,7 +78,14 @@ PanelInstanceLock::Outcome PanelInstanceLock::Acquire() {
         return Outcome::Acquired;
     }
     if (lock_->error() == QLockFile::LockFailedError) {
-        return Outcome::HeldByAnother;
+        if (!LeftUnderOurOwnProcessId()) {
+            return Outcome::HeldByAnother;
+        }
+        // QLockFile takes a running writer of the same name for the holder, and that is this
+        // panel itself when a lock left by a crash names the process id this start was given
+        // (Wine hands out the same ids after every restart; Windows and Linux reuse them).
+        lock_->removeStaleLockFile();
+        return lock_->tryLock(0) ? Outcome::Acquired : Outcome::HeldByAnother;
     }
     failure_ = QStringLiteral("cannot write the lock in %1").arg(folder_);
     return Outcome::FolderRefused;

@@ -35,6 +35,8 @@ public:
 
 private:
     bool PrepareFolder();
+    // Whether the lock that is in the way names this very process as its writer.
+    bool LeftUnderOurOwnProcessId() const;
 
     QString runtimeFolder_;
     QString folder_;

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -112,17 +113,19 @@ private slots:
     }
 
     void aLeftLockIsJudgedByItsWriter_data() {
-        QTest::addColumn<bool>("writerRuns");
+        QTest::addColumn<QString>("writer");
         QTest::addColumn<int>("ageSeconds");
         QTest::addColumn<bool>("takenOver");
-        QTest::newRow("writer crashed a moment ago") << false << 0 << true;
-        QTest::newRow("writer crashed long ago") << false << 3600 << true;
+        QTest::newRow("writer crashed a moment ago") << "gone" << 0 << true;
+        QTest::newRow("writer crashed long ago") << "gone" << 3600 << true;
         // A panel left running over lunch still holds its lock, however old the file.
-        QTest::newRow("writer runs, lock an hour old") << true << 3600 << false;
+        QTest::newRow("writer runs, lock an hour old") << "another" << 3600 << false;
+        // A crashed panel's process id given again to the panel starting now.
+        QTest::newRow("writer's id is this process's") << "this" << 0 << true;
     }
 
     void aLeftLockIsJudgedByItsWriter() {
-        QFETCH(bool, writerRuns);
+        QFETCH(QString, writer);
         QFETCH(int, ageSeconds);
         QFETCH(bool, takenOver);
         QTemporaryDir runtime;
@@ -130,12 +133,26 @@ private slots:
         QFile::setPermissions(runtime.filePath(kFolderName),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-        // Written as QLockFile writes it, but by nobody holding it now.
+        // Written as QLockFile writes it (process id, program name, host, ...), but by nobody
+        // holding it now.
         QByteArray contents = LockContents(runtime.path());
         QVERIFY(!contents.isEmpty());
-        if (!writerRuns) {
-            contents.replace(0, contents.indexOf('\n'), QByteArray::number(kDeadPid));
+        QList<QByteArray> lines = contents.split('\n');
+        QVERIFY(lines.size() >= 3);
+        QProcess running;
+        if (writer == QLatin1String("gone")) {
+            lines[0] = QByteArray::number(kDeadPid);
+        } else if (writer == QLatin1String("another")) {
+            running.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+            QVERIFY(running.waitForStarted());
+            lines[0] = QByteArray::number(running.processId());
+            lines[1] = "sleep";
         }
+        const auto stopRunning = qScopeGuard([&running] {
+            running.kill();
+            running.waitForFinished();
+        });
+        contents = lines.join('\n');
         QFile left(LockPath(runtime));
         QVERIFY(left.open(QIODevice::WriteOnly));
         left.write(contents);
