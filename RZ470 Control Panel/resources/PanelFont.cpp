@@ -72,6 +72,9 @@ QFont PanelFont::withCellHeight(int cellHeight) {
     QFont font(QString::fromLatin1(kFaceName));
     font.setWeight(QFont::Bold);
     font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::PreferAntialias));
+    // Light hinting, as the Linux desktop's default gives it, so that the texts come out
+    // pixel for pixel alike wherever the FreeType engine draws them.
+    font.setHintingPreference(QFont::PreferVerticalHinting);
     // Glyph metrics round per pixel size, so the cell height is found by measuring rather than
     // computed from the face's proportions.
     for (int pixelSize = cellHeight; pixelSize > 1; --pixelSize) {
