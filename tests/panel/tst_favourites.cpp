@@ -100,7 +100,7 @@ private:
         tables().ledGroup = groups;
         tables().groupingMode = mode;
         click(kGroupingButton);
-        QCOMPARE(dialog().router().ScreenState(), 15);
+        QCOMPARE(state(), ScreenState::Grouping(0));
         panel_->clearLog();
     }
     QStringList items() {
