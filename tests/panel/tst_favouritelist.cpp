@@ -5,6 +5,7 @@
 #include "GroupingAndTrigger.h"
 #include "PanelSettings.h"
 #include "ProfileStore.h"
+#include "StoredFavourites.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -13,17 +14,8 @@
 
 namespace {
 
-using Groups = FavouriteList::Groups;
+using namespace storedfavourites;
 
-struct Stored {
-    int slot;
-    QString name;
-    Groups groups;
-    int mode;
-};
-
-const Groups kPresent{1, 1, 2, 0, 0, 0, 0, 0, 3};
-const Groups kOther{0, 0, 0, 0, 4, 0, 0, 0, 0};
 constexpr int kNone = FavouriteList::kNoSlot;
 
 // The slots of items 0..10, those past the listed ones kNoSlot.
@@ -44,9 +36,17 @@ QList<Stored> Named(int count) {
     return stored;
 }
 
+// The list's items over Named(count).
+QStringList NamedItems(int count) {
+    QStringList items{QStringLiteral("Not Selected")};
+    for (const Stored& stored : Named(count)) {
+        items << stored.name;
+    }
+    return items;
+}
+
 }  // namespace
 
-Q_DECLARE_METATYPE(QList<Stored>)
 Q_DECLARE_METATYPE(ActionOutcome)
 
 class FavouriteListTest : public QObject {
@@ -60,11 +60,7 @@ private:
     std::unique_ptr<FavouriteEdits> edits_;
     std::unique_ptr<FavouriteList> list_;
 
-    void store(const QList<Stored>& favourites) {
-        for (const Stored& f : favourites) {
-            settings_->SetFavourite(f.slot, {f.name, PanelSettings::PackGroups(f.groups), f.mode});
-        }
-    }
+    void store(const QList<Stored>& favourites) { Store(*settings_, favourites); }
     // The list built over favourites.
     void build(const QList<Stored>& favourites) {
         store(favourites);
@@ -111,18 +107,8 @@ private slots:
         QTest::newRow("two equal: the lower slot")
             << QList<Stored>{{5, "High", kPresent, 1}, {2, "Low", kPresent, 1}, {1, "Other", kOther, 1}} << 1
             << QStringList{"Not Selected", "Other", "Low", "High"} << Slots({1, 2, 5}) << 2;
-        QTest::newRow("every slot used") << Named(10) << 1
-                                         << (QStringList{"Not Selected"} << "F1"
-                                                                         << "F2"
-                                                                         << "F3"
-                                                                         << "F4"
-                                                                         << "F5"
-                                                                         << "F6"
-                                                                         << "F7"
-                                                                         << "F8"
-                                                                         << "F9"
-                                                                         << "F10")
-                                         << Slots({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) << 0;
+        QTest::newRow("every slot used")
+            << Named(10) << 1 << NamedItems(10) << Slots({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) << 0;
     }
 
     void rebuiltInSlotOrderWithTheFavouriteInForce() {
@@ -158,33 +144,14 @@ private slots:
         QTest::newRow("no name") << twoAndThree << QList<Stored>{} << "" << ActionOutcome::NameTaken
                                  << QStringList{"Not Selected", "Two", "Three"} << Slots({2, 3}) << -1;
         QTest::newRow("every slot used")
-            << Named(10) << QList<Stored>{} << "Eleven" << ActionOutcome::ListFull
-            << (QStringList{"Not Selected"} << "F1"
-                                            << "F2"
-                                            << "F3"
-                                            << "F4"
-                                            << "F5"
-                                            << "F6"
-                                            << "F7"
-                                            << "F8"
-                                            << "F9"
-                                            << "F10")
+            << Named(10) << QList<Stored>{} << "Eleven" << ActionOutcome::ListFull << NamedItems(10)
             << Slots({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}) << -1;
         QTest::newRow("settings changed since: rebuilt, the new one chosen in its place")
             << twoAndThree << QList<Stored>{{1, "One", kOther, 0}} << "New" << ActionOutcome::Done
             << QStringList{"Not Selected", "One", "Two", "Three", "New"} << Slots({1, 2, 3, 4}) << 4;
         QTest::newRow("the last free slot taken since")
             << Named(9) << QList<Stored>{{10, "F10", kOther, 0}} << "New" << ActionOutcome::ListFull
-            << (QStringList{"Not Selected"} << "F1"
-                                            << "F2"
-                                            << "F3"
-                                            << "F4"
-                                            << "F5"
-                                            << "F6"
-                                            << "F7"
-                                            << "F8"
-                                            << "F9")
-            << Slots({1, 2, 3, 4, 5, 6, 7, 8, 9}) << -1;
+            << NamedItems(9) << Slots({1, 2, 3, 4, 5, 6, 7, 8, 9}) << -1;
     }
 
     void savingANewFavourite() {
