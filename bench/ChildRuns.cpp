@@ -3,7 +3,7 @@
 #include "Measure.h"
 #include "OffscreenPanel.h"
 #include "PrivateBus.h"
-#include "ScreenStates.h"
+#include "ScreenState.h"
 #include "ScriptSocketServer.h"
 #include "SessionBus.h"
 
@@ -119,8 +119,8 @@ int MemoryPanel() {
     }
     // Every screen once, each painted on the window, then the main screen and a few reads again.
     ScreenRouter& router = panel.dialog().router();
-    for (const int state : {screens::kGroupingFirst, screens::kTriggerFirst, screens::kAlarms,
-                            screens::kMaintenance, screens::kMain}) {
+    for (const ScreenState state : {ScreenState::Grouping(0), ScreenState::Trigger(0), ScreenState::Alarms(),
+                                    ScreenState::Maintenance(), ScreenState::Main()}) {
         router.ChangeScreen(state);
         WaitUntilPainted(panel.dialog());
     }
@@ -132,7 +132,7 @@ int MemoryPanel() {
     return 0;
 }
 
-int Repaint(int state, int seconds) {
+int Repaint(ScreenState state, int seconds) {
     OffscreenPanel panel;
     if (!panel.isBound() || !WaitUntilPainted(panel.dialog())) {
         return 1;
@@ -169,7 +169,9 @@ int RunChild(const QString& mode, const QStringList& arguments) {
         return MemoryPanel();
     }
     if (mode == QLatin1String(child::kRepaint) && arguments.size() == 2) {
-        return Repaint(arguments[0].toInt(), std::max(1, arguments[1].toInt()));
+        // A number no screen has repaints the main screen.
+        return Repaint(ScreenState::FromNumber(arguments[0].toInt()).value_or(ScreenState::Main()),
+                       std::max(1, arguments[1].toInt()));
     }
     std::fprintf(stderr, "unknown child mode %s\n", qPrintable(mode));
     return 2;

@@ -2,7 +2,7 @@
 
 #include "Measure.h"
 #include "OffscreenPanel.h"
-#include "ScreenStates.h"
+#include "ScreenState.h"
 
 #include <QPainter>
 
@@ -104,12 +104,12 @@ std::function<void()> BlitOf(const QImage& surface) {
 
 std::vector<ScreenPaint> PaintEachScreen(OffscreenPanel& panel) {
     ScreenRouter& router = panel.dialog().router();
-    const std::pair<const char*, int> screens[] = {
-        {"main", screens::kMain},
-        {"grouping, LED 1 opened", screens::kGroupingFirst},
-        {"trigger, LED 1 opened", screens::kTriggerFirst},
-        {"alarms", screens::kAlarms},
-        {"maintenance", screens::kMaintenance},
+    const std::pair<const char*, ScreenState> screens[] = {
+        {"main", ScreenState::Main()},
+        {"grouping, LED 1 opened", ScreenState::Grouping(0)},
+        {"trigger, LED 1 opened", ScreenState::Trigger(0)},
+        {"alarms", ScreenState::Alarms()},
+        {"maintenance", ScreenState::Maintenance()},
     };
     const std::function<void()> blit = BlitOf(router.surface().image());
     // Once through first, so that neither the target's first use nor a core waking up counts.
@@ -125,14 +125,14 @@ std::vector<ScreenPaint> PaintEachScreen(OffscreenPanel& panel) {
         const int primitives = count.count;
         paints.push_back({QString::fromLatin1(name), AgainstBaseline(paint, blit), primitives});
     }
-    router.ChangeScreen(screens::kMain);
+    router.ChangeScreen(ScreenState::Main());
     return paints;
 }
 
 TickCost MeasureTicks(OffscreenPanel& panel) {
     CRZ470ControlPanelDlg& dialog = panel.dialog();
     UnitSession& session = dialog.session();
-    dialog.router().ChangeScreen(screens::kMain);
+    dialog.router().ChangeScreen(ScreenState::Main());
     AnswerFromMemory(session);
     // One full rhythm first, so everything shown matches the unit in memory.
     for (int tick = 0; tick < 2 * UnitSession::kCountdownAfterRead; ++tick) {

@@ -8,7 +8,7 @@
 #include "IntensitySteps.h"
 #include "MaintenanceTexts.h"
 #include "ScreenRedraws.h"
-#include "ScreenStates.h"
+#include "ScreenState.h"
 #include "UnitSession.h"
 #include "Waits.h"
 
@@ -226,8 +226,9 @@ void CheckUnitTexts(const UnitSlot& unit) {
     }
 }
 
-constexpr int kScreens[] = {screens::kMain,        screens::kTriggerFirst,  screens::kAlarms,
-                            screens::kMaintenance, screens::kGroupingFirst, screens::kGroupingLast};
+constexpr ScreenState kScreens[] = {ScreenState::Main(),      ScreenState::Trigger(0),
+                                    ScreenState::Alarms(),    ScreenState::Maintenance(),
+                                    ScreenState::Grouping(0), ScreenState::Grouping(8)};
 
 }  // namespace
 

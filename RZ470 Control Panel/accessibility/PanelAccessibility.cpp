@@ -156,15 +156,15 @@ QAccessible::State PanelAccessibility::State(int id) const {
 }
 
 void PanelAccessibility::Press(int id) {
-    const int screenState = router_.ScreenState();
+    const ScreenState askedOn = router_.ScreenState();
     QMetaObject::invokeMethod(
         this,
-        [this, id, screenState] {
+        [this, id, askedOn] {
             // Not on another screen than the one asked about, and not past a modal dialog, which
             // keeps the mouse off the panel too.
             const QWidget* modal = QApplication::activeModalWidget();
             const ButtonRow* row = Row(id);
-            if (router_.ScreenState() != screenState || row == nullptr ||
+            if (router_.ScreenState() != askedOn || row == nullptr ||
                 (modal != nullptr && modal != &window_)) {
                 return;
             }

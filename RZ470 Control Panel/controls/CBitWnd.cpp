@@ -1,5 +1,7 @@
 #include "CBitWnd.h"
 
+#include "ControlCursor.h"
+
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,12 +22,7 @@ void CBitWnd::SetImage(CBitImage image) {
 }
 
 void CBitWnd::SetCursor(std::optional<QCursor> cursor) {
-    m_cursor = std::move(cursor);
-    if (m_cursor) {
-        setCursor(*m_cursor);
-    } else {
-        unsetCursor();
-    }
+    SetControlCursor(*this, m_cursor, std::move(cursor));
 }
 
 void CBitWnd::ShowFrame(int frame) {

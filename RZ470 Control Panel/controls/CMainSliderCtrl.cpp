@@ -1,5 +1,6 @@
 #include "CMainSliderCtrl.h"
 
+#include "ControlCursor.h"
 #include "PanelArtwork.h"
 
 #include <QCoreApplication>
@@ -64,12 +65,7 @@ void CMainSliderCtrl::SetTrackBitmaps(CBitImage trailing, CBitImage leading) {
 }
 
 void CMainSliderCtrl::SetCursor(std::optional<QCursor> cursor) {
-    m_cursor = std::move(cursor);
-    if (m_cursor) {
-        setCursor(*m_cursor);
-    } else {
-        unsetCursor();
-    }
+    SetControlCursor(*this, m_cursor, std::move(cursor));
 }
 
 void CMainSliderCtrl::SetThumbOffset(int offset) {

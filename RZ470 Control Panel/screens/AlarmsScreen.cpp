@@ -4,7 +4,6 @@
 #include "PanelPainter.h"
 #include "PanelStyle.h"
 #include "ScreenNavigation.h"
-#include "ScreenStates.h"
 #include "StatusBar.h"
 #include "UnitSession.h"
 
@@ -26,8 +25,7 @@ bool RaisedOnUnit(const Tile& tile, const UnitSlot& unit) {
 }  // namespace
 
 AlarmsScreen::AlarmsScreen(ScreenContext& context) : Screen(context) {
-    buttons_.push_back(
-        MenuRow({&menubuttons::kReturnToMain, true, [this] { ctx_.router.ChangeScreen(screens::kMain); }}));
+    buttons_.push_back(MenuRow({&menubuttons::kReturnToMain, true, ToScreen(ScreenState::Main())}));
     for (const Tile& tile : kTiles) {
         const layout::Place caption = CaptionBox(tile);
         ShownText text;

@@ -1,14 +1,13 @@
 #include "ChangeDetection.h"
 
 #include "ScreenRedraws.h"
-#include "ScreenStates.h"
 #include "UnitTable.h"
 
 #include <cstring>
 
-void DetectChanges(UnitSlot& unit, int screenState, ScreenRedraws& redraws) {
-    const bool main = screenState == screens::kMain;
-    const bool alarms = screenState == screens::kAlarms;
+void DetectChanges(UnitSlot& unit, ScreenState screen, ScreenRedraws& redraws) {
+    const bool main = screen.kind() == ScreenState::Kind::Main;
+    const bool alarms = screen.kind() == ScreenState::Kind::Alarms;
     for (int k = 0; k < rz470::kChannelCount; ++k) {
         rz470::ChannelRecord& now = unit.channels[static_cast<size_t>(k)];
         rz470::ChannelRecord& shown = unit.shownChannels[static_cast<size_t>(k)];

@@ -13,7 +13,6 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-#include <algorithm>
 #include <functional>
 
 namespace {
@@ -106,10 +105,10 @@ private:
 
 FavouriteGroupings::FavouriteGroupings(QWidget& window, PanelSettings& settings, Prompts& prompts,
                                        GroupingAndTrigger& tables)
-    : settings_(settings),
-      prompts_(prompts),
+    : prompts_(prompts),
       tables_(tables),
       edits_(settings, tables),
+      list_(settings, edits_),
       combo_(new QComboBox(&window)) {
     combo_->hide();
     combo_->setEditable(true);
@@ -119,7 +118,6 @@ FavouriteGroupings::FavouriteGroupings(QWidget& window, PanelSettings& settings,
     combo_->setCompleter(nullptr);
     combo_->lineEdit()->setMaxLength(settings::kMaxStoredStringLength);
     combo_->setGeometry(kComboLeft, kComboTop, kComboWidth, combo_->sizeHint().height());
-    favouriteSlotOfItem_.fill(kNoSlot);
 
     // Qt keeps the list's current item while the user types; what the user did tells a typed
     // name from a chosen favourite.
@@ -151,9 +149,7 @@ bool FavouriteGroupings::DropTypedText() {
     if (!typed_) {
         return false;
     }
-    const int item = combo_->currentIndex();
-    Select(item);
-    combo_->setEditText(combo_->itemText(item));
+    ShowList(combo_->currentIndex());
     return true;
 }
 
@@ -176,33 +172,19 @@ void FavouriteGroupings::Select(int item) {
 
 void FavouriteGroupings::RefreshFavourites() {
     combo_->update();
-    settings_.ReloadFavourites();
-    QStringList items{QString::fromLatin1(kNotSelected)};
-    favouriteCount_ = 0;
-    favouriteSlotOfItem_.fill(kNoSlot);
-    favouriteSlotOfItem_[0] = 0;
-    int match = 0;
-    for (int slot = 1; slot <= PanelSettings::kFavouriteSlots; ++slot) {
-        const FavouriteGrouping favourite = settings_.Favourite(slot);
-        if (favourite.isFree()) {
-            continue;
-        }
-        ++favouriteCount_;
-        items << favourite.name;
-        favouriteSlotOfItem_[static_cast<size_t>(favouriteCount_)] = slot;
-        if (match == 0 && PanelSettings::UnpackGroups(favourite.packedGroups) == tables_.ledGroup &&
-            favourite.mode == tables_.groupingMode) {
-            match = favouriteCount_;
-        }
-    }
+    list_.Rebuild();
+    ShowList(list_.ItemInForce(tables_.ledGroup, tables_.groupingMode));
+}
+
+void FavouriteGroupings::ShowList(int item) {
     // Every full paint refreshes the list; Qt's list is rebuilt only when its items changed.
-    if (ItemTexts() != items) {
+    if (ItemTexts() != list_.Items()) {
         combo_->clear();
-        combo_->addItems(items);
+        combo_->addItems(list_.Items());
     }
-    Select(match);
+    Select(item);
     // A name typed over the chosen item goes, as it went when the list was rebuilt.
-    combo_->setEditText(combo_->itemText(match));
+    combo_->setEditText(combo_->itemText(item));
 }
 
 QStringList FavouriteGroupings::ItemTexts() const {
@@ -220,14 +202,14 @@ bool FavouriteGroupings::FavouriteOptions() {
         return false;
     }
     // "Not Selected", or an item the list does not hold.
-    if (item < 1 || item > favouriteCount_) {
+    if (!list_.IsFavourite(item)) {
         return false;
     }
     const Prompts::FavouriteOption option = prompts_.favouriteOptions();
     if (option == Prompts::FavouriteOption::Cancel) {
         return false;
     }
-    const int slot = SlotHoldingNow(item);
+    const int slot = list_.SlotHoldingNow(item);
     if (slot == 0) {
         // Deleted meanwhile: the list shows what is left.
         RefreshFavourites();
@@ -241,7 +223,8 @@ bool FavouriteGroupings::FavouriteOptions() {
         case Prompts::FavouriteOption::Load:
             return edits_.Load(slot).changed();
         case Prompts::FavouriteOption::Delete:
-            Delete(item, slot);
+            list_.Delete(item, slot);
+            ShowList(0);
             return false;
         case Prompts::FavouriteOption::Cancel:
             break;
@@ -249,69 +232,12 @@ bool FavouriteGroupings::FavouriteOptions() {
     return false;
 }
 
-int FavouriteGroupings::SlotHoldingNow(int item) const {
-    return edits_.SlotHolding(combo_->itemText(item), favouriteSlotOfItem_[static_cast<size_t>(item)]);
-}
-
-bool FavouriteGroupings::ListMatchesSettings() const {
-    int used = 0;
-    for (int slot = 1; slot <= PanelSettings::kFavouriteSlots; ++slot) {
-        used += settings_.Favourite(slot).isFree() ? 0 : 1;
-    }
-    if (used != favouriteCount_) {
-        return false;
-    }
-    for (int item = 1; item <= favouriteCount_; ++item) {
-        const int slot = favouriteSlotOfItem_[static_cast<size_t>(item)];
-        if (settings_.Favourite(slot).name != combo_->itemText(item)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-void FavouriteGroupings::RefreshAndChoose(int slot) {
-    RefreshFavourites();
-    const auto found = std::find(favouriteSlotOfItem_.begin() + 1, favouriteSlotOfItem_.end(), slot);
-    const int item = found == favouriteSlotOfItem_.end() ? 0 : int(found - favouriteSlotOfItem_.begin());
-    Select(item);
-    combo_->setEditText(combo_->itemText(item));
-}
-
 void FavouriteGroupings::SaveNew() {
-    const QString name = combo_->currentText();
-    settings_.ReloadFavourites();
-    const bool listMatches = ListMatchesSettings();
-    int freeSlot = 0;
-    const ActionResult saved = edits_.SaveNew(name, &freeSlot);
+    int chosen = 0;
+    const ActionResult saved = list_.SaveNew(combo_->currentText(), &chosen);
     if (saved.refused()) {
         prompts_.message(saved.message, saved.title);
         return;
     }
-    if (!listMatches) {
-        RefreshAndChoose(freeSlot);
-        return;
-    }
-    // Shown last until the next rebuild, whatever its slot.
-    ++favouriteCount_;
-    combo_->insertItem(favouriteCount_, name);
-    favouriteSlotOfItem_[static_cast<size_t>(favouriteCount_)] = freeSlot;
-    Select(favouriteCount_);
-}
-
-void FavouriteGroupings::Delete(int item, int slot) {
-    const bool listMatches = ListMatchesSettings();
-    edits_.Delete(slot);
-    if (!listMatches || favouriteSlotOfItem_[static_cast<size_t>(item)] != slot) {
-        RefreshAndChoose(0);
-        return;
-    }
-    combo_->removeItem(item);
-    for (int later = item; later < favouriteCount_; ++later) {
-        favouriteSlotOfItem_[static_cast<size_t>(later)] =
-            favouriteSlotOfItem_[static_cast<size_t>(later) + 1];
-    }
-    favouriteSlotOfItem_[static_cast<size_t>(favouriteCount_)] = kNoSlot;
-    --favouriteCount_;
-    Select(0);
+    ShowList(chosen);
 }

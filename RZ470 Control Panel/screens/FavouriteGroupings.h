@@ -1,14 +1,13 @@
 #pragma once
 
 #include "FavouriteEdits.h"
-#include "PanelSettings.h"
+#include "FavouriteList.h"
 
 #include <QComboBox>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <memory>
 
 class Prompts;
@@ -17,16 +16,10 @@ class QWidget;
 struct GroupingAndTrigger;
 
 // The favourite groupings of the grouping screen: the combo box under "Favorite Groupings" that
-// lists them, and what its Load/Save button does. Favourites live only in the settings; the list
-// is rebuilt from them and shows the favourite in force. Every change reads the settings again
-// first and acts on the slot that holds the favourite now, so a list gone stale since it was
-// built (the settings edited meanwhile) never overwrites or deletes another favourite.
+// shows the FavouriteList, with its keys, and what its Load/Save button does. Favourites live
+// only in the settings; the list is rebuilt from them and shows the favourite in force.
 class FavouriteGroupings {
 public:
-    static constexpr int kItems = PanelSettings::kFavouriteSlots + 1;  // "Not Selected" first
-    static constexpr int kNoSlot = -1;
-    static constexpr const char* kNotSelected = "Not Selected";
-
     // The combo box is a child of window, created hidden.
     FavouriteGroupings(QWidget& window, PanelSettings& settings, Prompts& prompts,
                        GroupingAndTrigger& tables);
@@ -54,23 +47,16 @@ private:
     // The list item chosen, or -1 when the user typed a name since.
     int SelectedItem() const;
     void Select(int item);
+    // The box shows the list's items with item chosen, its text in the field.
+    void ShowList(int item);
     QStringList ItemTexts() const;
     void SaveNew();
-    void Delete(int item, int slot);
-    // The slot holding item's favourite in the settings as they are now, 0 when none does.
-    int SlotHoldingNow(int item) const;
-    // Whether each listed favourite is still in its slot and no other has been stored since.
-    bool ListMatchesSettings() const;
-    // Rebuilds the list and chooses the favourite of slot.
-    void RefreshAndChoose(int slot);
 
-    PanelSettings& settings_;
     Prompts& prompts_;
     GroupingAndTrigger& tables_;
     FavouriteEdits edits_;
+    FavouriteList list_;
     QPointer<QComboBox> combo_;
-    int favouriteCount_ = 0;
-    std::array<int, kItems> favouriteSlotOfItem_{};
     bool typed_ = false;
     QString typedText_;
     // Set while the text field handles Enter, which picks the item equal to the typed name.

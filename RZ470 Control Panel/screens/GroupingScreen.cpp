@@ -7,7 +7,6 @@
 #include "PanelStyle.h"
 #include "Prompts.h"
 #include "ScreenNavigation.h"
-#include "ScreenStates.h"
 #include "UnitSession.h"
 
 #include <QString>
@@ -16,8 +15,8 @@ using namespace groupinglayout;
 
 namespace {
 
-constexpr StripLook kGroupingStrip{kClosedPanelPicture, kClosedPanelHeight,      kOpenedPanelPicture,
-                                   kOpenedPanelHeight,  screens::kGroupingFirst, true};
+constexpr StripLook kGroupingStrip{kClosedPanelPicture, kClosedPanelHeight,     kOpenedPanelPicture,
+                                   kOpenedPanelHeight,  &ScreenState::Grouping, true};
 
 using layout::Face;
 using layout::Tone;
@@ -109,9 +108,8 @@ uint8_t GroupingScreen::OpenedGroup() {
 
 void GroupingScreen::BuildButtons() {
     using namespace menubuttons;
-    const auto toScreen = [this](int state) { return [this, state] { ctx_.router.ChangeScreen(state); }; };
-    buttons_.push_back(MenuRow({&kReturnToMain, true, toScreen(screens::kMain)}));
-    buttons_.push_back(MenuRow({&kTrigger, false, toScreen(screens::kTriggerFirst + OpenedLed())}));
+    buttons_.push_back(MenuRow({&kReturnToMain, true, ToScreen(ScreenState::Main())}));
+    buttons_.push_back(MenuRow({&kTrigger, false, ToScreen(ScreenState::Trigger(OpenedLed()))}));
     AddPanelRows();
     buttons_.push_back(ClearRow("CLEAR GROUPING", kClearCaptionDx, [this] { ClearGroup(); }));
     buttons_.push_back(ForOpenedChannel(ArrowRow(openedstrip::kDownArrow, kGroupRow, [this] { StepDown(); }),
@@ -121,8 +119,8 @@ void GroupingScreen::BuildButtons() {
     ButtonRow field = ForOpenedChannel(FieldRow(kGroupRow, [this] { EnterGroupNumber(); }), " group number");
     field.access.value = [this] { return QString::number(OpenedGroup()); };
     buttons_.push_back(std::move(field));
-    buttons_.push_back(MenuRow({&kMaintenance, true, toScreen(screens::kMaintenance)}));
-    buttons_.push_back(MenuRow({&kAlarms, false, toScreen(screens::kAlarms)}));
+    buttons_.push_back(MenuRow({&kMaintenance, true, ToScreen(ScreenState::Maintenance())}));
+    buttons_.push_back(MenuRow({&kAlarms, false, ToScreen(ScreenState::Alarms())}));
     buttons_.push_back(SwitchRow(
         kPelionSwitch, "PELION Grouping", [this] { return tables().groupingMode == 1; },
         [this] { SwitchGroupingMode(0); }));

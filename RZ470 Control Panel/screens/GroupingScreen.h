@@ -8,7 +8,7 @@
 class FavouriteGroupings;
 struct GroupingAndTrigger;
 
-// The grouping screen, screen states 15..23: the LED strip with one panel opened to edit its
+// The grouping screen: the LED strip with one panel opened to edit its
 // group number, the two compatibility-mode switches, the instructions and the favourite
 // groupings. Every edit goes to the unit at once as the six group lists.
 class GroupingScreen : public OpenedLedStripScreen {

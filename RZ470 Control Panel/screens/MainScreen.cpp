@@ -13,7 +13,6 @@
 #include "PanelStyle.h"
 #include "Prompts.h"
 #include "ScreenNavigation.h"
-#include "ScreenStates.h"
 #include "StatusBar.h"
 #include "UnitSession.h"
 
@@ -99,18 +98,17 @@ void MainScreen::AddPanelRows(int k) {
 
 void MainScreen::AddMenuRows() {
     // The menu buttons that leave the main screen, in id order, which is also the drawing order.
-    const auto toScreen = [this](int state) { return [this, state] { ctx_.router.ChangeScreen(state); }; };
     const MenuBar bar = {
         {&menubuttons::kExit, true, [this] { ctx_.requests.close(); }},
-        {&menubuttons::kGrouping, false, toScreen(screens::kGroupingFirst)},
+        {&menubuttons::kGrouping, false, ToScreen(ScreenState::Grouping(0))},
         {&menubuttons::kTrigger, true,
          [this] {
              // The trigger screen shows what the unit holds now.
              ctx_.session.ReadGroupingAndTrigger();
-             ctx_.router.ChangeScreen(screens::kTriggerFirst);
+             ctx_.router.ChangeScreen(ScreenState::Trigger(0));
          }},
-        {&menubuttons::kMaintenance, true, toScreen(screens::kMaintenance)},
-        {&menubuttons::kAlarms, false, toScreen(screens::kAlarms)},
+        {&menubuttons::kMaintenance, true, ToScreen(ScreenState::Maintenance())},
+        {&menubuttons::kAlarms, false, ToScreen(ScreenState::Alarms())},
         {&menubuttons::kDemoLoop, true, [this] { RunDemoLoop(); }},
     };
     for (const MenuEntry& entry : bar) {
@@ -124,7 +122,7 @@ void MainScreen::RunDemoLoop() {
     }
     // The focus passes over the sliders after the demo loop, and the main screen comes back.
     ctx_.ledSliders.PassFocusOn();
-    ctx_.router.ChangeScreen(screens::kMain);
+    ctx_.router.ChangeScreen(ScreenState::Main());
 }
 
 void MainScreen::Moved() {

@@ -7,7 +7,6 @@
 #include "PanelStyle.h"
 #include "ProductVersion.h"
 #include "ScreenNavigation.h"
-#include "ScreenStates.h"
 #include "StatusBar.h"
 #include "UnitSession.h"
 
@@ -17,8 +16,7 @@ using namespace maintenancelayout;
 
 MaintenanceScreen::MaintenanceScreen(ScreenContext& context)
     : Screen(context), panelVersion_(ReadProductVersion(QStringLiteral("ProductVersion"))) {
-    buttons_.push_back(
-        MenuRow({&menubuttons::kReturnToMain, true, [this] { ctx_.router.ChangeScreen(screens::kMain); }}));
+    buttons_.push_back(MenuRow({&menubuttons::kReturnToMain, true, ToScreen(ScreenState::Main())}));
     const auto shown = [](const layout::BoxedText& caption, const layout::Place& frame,
                           std::function<QString()> value) {
         return ShownText{frame.region(), [&caption] { return QString::fromUtf8(caption.text.text); },

@@ -15,7 +15,7 @@ OpenedLedStripScreen::OpenedLedStripScreen(ScreenContext& context, const StripLo
     : Screen(context), look_(look) {}
 
 void OpenedLedStripScreen::Enter() {
-    opened_ = std::clamp(ctx_.router.ScreenState() - look_.firstState, 0, rz470::kChannelCount - 1);
+    opened_ = ctx_.router.ScreenState().OpenedLed();
     buttons_.clear();
     BuildButtons();
 }
@@ -50,13 +50,11 @@ void OpenedLedStripScreen::AddPanelRows() {
         row.place = {left, kTop, opened ? kClosedWidth + kOpenedExtra : kClosedWidth,
                      opened ? look_.openedHeight : look_.closedHeight};
         row.normalPicture = row.pressedPicture = opened ? look_.openedPicture : look_.closedPicture;
-        row.action = [this, i, opened] {
-            if (opened) {
-                ctx_.router.PaintScreen();
-            } else {
-                ctx_.router.ChangeScreen(look_.firstState + i);
-            }
-        };
+        if (opened) {
+            row.action = [this] { ctx_.router.PaintScreen(); };
+        } else {
+            row.action = ToScreen(look_.opening(i));
+        }
         row.access.name = [this, i] {
             const QString name = ChannelName(i).trimmed();
             return QStringLiteral("LED %1").arg(i + 1) +

@@ -10,11 +10,11 @@
 #include <vector>
 
 // How a screen's strip looks: its closed and opened panel pictures, and the screen state that
-// opens LED 1 (the state + k opens LED k + 1).
+// opens a panel.
 struct StripLook {
     int closedPicture, closedHeight;
     int openedPicture, openedHeight;
-    int firstState;
+    ScreenState (*opening)(int panel);
     // LED 9, closed at the right end, reacts over its whole width.
     bool lastPanelFullWidth;
 };
@@ -27,7 +27,7 @@ class OpenedLedStripScreen : public Screen {
 public:
     OpenedLedStripScreen(ScreenContext& context, const StripLook& look);
 
-    // Opens the LED the screen state names and builds its table.
+    // Opens the panel the screen state names and builds its table.
     void Enter() override;
     // The panel position opened, 0..8.
     int OpenedLed() const { return opened_; }

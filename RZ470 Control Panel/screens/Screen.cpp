@@ -1,10 +1,10 @@
 #include "Screen.h"
 
+#include "LedName.h"
 #include "MenuButtons.h"
+#include "ScreenNavigation.h"
 #include "StatusBar.h"
 #include "UnitSession.h"
-
-#include <QByteArray>
 
 #include <algorithm>
 
@@ -30,6 +30,10 @@ void Screen::Release(int id) {
 
 void Screen::DrawStatusIcons() {
     ctx_.statusBar.DrawStatusIcons(ctx_.session.unit().unitStatus);
+}
+
+std::function<void()> Screen::ToScreen(ScreenState state) const {
+    return [this, state] { ctx_.router.ChangeScreen(state); };
 }
 
 void Screen::DrawRows(int first, int last) {
@@ -59,8 +63,7 @@ QString Screen::ChannelName(int panel) const {
     if ((record.status & rz470::ChannelStatus::Fitted) == 0) {
         return {};
     }
-    return QString::fromLatin1(
-        QByteArray(record.name, static_cast<int>(qstrnlen(record.name, sizeof record.name))));
+    return LedName::FromNarrow(record.name);
 }
 
 QString Screen::ChannelTitle(int panel) const {

@@ -2,6 +2,7 @@
 
 #include "ButtonRow.h"
 #include "ScreenRedraws.h"
+#include "ScreenState.h"
 
 #include <QString>
 
@@ -90,6 +91,8 @@ public:
     void ShowTablesChanged() override {}
 
 protected:
+    // A button's action that shows the screen state.
+    std::function<void()> ToScreen(ScreenState state) const;
     // Rows first..last (ids) in their normal look, with their captions.
     void DrawRows(int first, int last);
     // The name the channel at a panel position reports; empty when it is not fitted.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScreenState.h"
+
 #include <QObject>
 
 class Screen;
@@ -10,11 +12,11 @@ class ScreenNavigation : public QObject {
     Q_OBJECT
 
 public:
-    // Sets the screen state (an unknown one means the main screen) and paints it at once.
-    virtual void ChangeScreen(int state) = 0;
+    // Sets the screen state and paints it at once.
+    virtual void ChangeScreen(::ScreenState state) = 0;
     // Redraws the whole screen named by the screen state.
     virtual void PaintScreen() = 0;
-    virtual int ScreenState() const = 0;
+    virtual ::ScreenState ScreenState() const = 0;
     virtual const Screen& ShownScreen() const = 0;
     // The left button pressed at client pixel (x, y), and released.
     virtual void Press(int x, int y) = 0;

@@ -4,7 +4,6 @@
 #include "PanelPainter.h"
 #include "PanelStyle.h"
 #include "ScreenNavigation.h"
-#include "ScreenStates.h"
 #include "StatusBar.h"
 #include "TriggerLayout.h"
 #include "UnitSession.h"
@@ -15,8 +14,8 @@ using namespace triggerlayout;
 
 namespace {
 
-constexpr StripLook kTriggerStrip{kClosedPanelPicture, kClosedPanelHeight,     kOpenedPanelPicture,
-                                  kOpenedPanelHeight,  screens::kTriggerFirst, false};
+constexpr StripLook kTriggerStrip{kClosedPanelPicture, kClosedPanelHeight,    kOpenedPanelPicture,
+                                  kOpenedPanelHeight,  &ScreenState::Trigger, false};
 
 }  // namespace
 
@@ -39,11 +38,10 @@ uint8_t TriggerScreen::OpenedSequence() {
 
 void TriggerScreen::BuildButtons() {
     using namespace menubuttons;
-    const auto toScreen = [this](int state) { return [this, state] { ctx_.router.ChangeScreen(state); }; };
     const openedstrip::ValueRow timeoutRow = TimeoutRow(OpenedLed());
     const openedstrip::ValueRow sequenceRow = SequenceRow(OpenedLed());
-    buttons_.push_back(MenuRow({&kReturnToMain, true, toScreen(screens::kMain)}));
-    buttons_.push_back(MenuRow({&kGrouping, false, toScreen(screens::kGroupingFirst + OpenedLed())}));
+    buttons_.push_back(MenuRow({&kReturnToMain, true, ToScreen(ScreenState::Main())}));
+    buttons_.push_back(MenuRow({&kGrouping, false, ToScreen(ScreenState::Grouping(OpenedLed()))}));
     AddPanelRows();
     buttons_.push_back(
         ClearRow("CLEAR TRIGGER", kClearCaptionDx, [this] { EditOpened(&TriggerEdits::ClearSequence); }));
@@ -67,8 +65,8 @@ void TriggerScreen::BuildButtons() {
         ForOpenedChannel(FieldRow(sequenceRow, [this] { EnterSequence(); }), " trigger sequence");
     sequenceField.access.value = [this] { return QString::number(OpenedSequence()); };
     buttons_.push_back(std::move(sequenceField));
-    buttons_.push_back(MenuRow({&kMaintenance, true, toScreen(screens::kMaintenance)}));
-    buttons_.push_back(MenuRow({&kAlarms, false, toScreen(screens::kAlarms)}));
+    buttons_.push_back(MenuRow({&kMaintenance, true, ToScreen(ScreenState::Maintenance())}));
+    buttons_.push_back(MenuRow({&kAlarms, false, ToScreen(ScreenState::Alarms())}));
 }
 
 std::vector<int> TriggerScreen::OpenedControls() const {

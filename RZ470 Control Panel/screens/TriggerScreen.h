@@ -7,7 +7,7 @@
 
 struct GroupingAndTrigger;
 
-// The trigger screen, screen states 2..10: the LED strip with one panel opened to edit its TTL
+// The trigger screen: the LED strip with one panel opened to edit its TTL
 // timeout and its trigger sequence number, and the instructions. Every edit goes to the unit at
 // once as the nine values of its kind.
 class TriggerScreen : public OpenedLedStripScreen {

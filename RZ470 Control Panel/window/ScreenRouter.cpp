@@ -6,7 +6,6 @@
 #include "MainScreen.h"
 #include "MaintenanceScreen.h"
 #include "PanelArtwork.h"
-#include "ScreenStates.h"
 #include "TriggerScreen.h"
 #include "UnitSession.h"
 
@@ -23,46 +22,44 @@ ScreenRouter::ScreenRouter(QSize size, UnitSession& session, PanelSettings& sett
       session_(session),
       context_{painter_, statusBar_,          session, settings,   prompts,
                *this,    std::move(requests), window,  errorPopup, ledSliders},
-      mainScreen_(std::make_unique<MainScreen>(context_)),
-      screenState_(screens::kMain) {
+      mainScreen_(std::make_unique<MainScreen>(context_)) {
     const auto add = [this](std::unique_ptr<Screen> screen) {
         return otherScreens_.emplace_back(std::move(screen)).get();
     };
+    using Kind = ::ScreenState::Kind;
     routes_ = {
-        {screens::kMain, screens::kMain, mainScreen_.get()},
-        {screens::kTriggerFirst, screens::kTriggerLast, add(std::make_unique<TriggerScreen>(context_))},
-        {screens::kAlarms, screens::kAlarms, add(std::make_unique<AlarmsScreen>(context_))},
-        {screens::kMaintenance, screens::kMaintenance, add(std::make_unique<MaintenanceScreen>(context_))},
-        {screens::kGroupingFirst, screens::kGroupingLast, add(std::make_unique<GroupingScreen>(context_))},
+        {Kind::Main, mainScreen_.get()},
+        {Kind::Trigger, add(std::make_unique<TriggerScreen>(context_))},
+        {Kind::Alarms, add(std::make_unique<AlarmsScreen>(context_))},
+        {Kind::Maintenance, add(std::make_unique<MaintenanceScreen>(context_))},
+        {Kind::Grouping, add(std::make_unique<GroupingScreen>(context_))},
     };
     connect(&session, &UnitSession::ValuesRead, this, &ScreenRouter::DetectChanges);
 }
 
 ScreenRouter::~ScreenRouter() = default;
 
-Screen& ScreenRouter::ScreenFor(int state) const {
-    for (const Route& route : routes_) {
-        if (state >= route.firstState && state <= route.lastState) {
-            return *route.screen;
-        }
-    }
-    return *mainScreen_;
+Screen& ScreenRouter::ScreenFor(::ScreenState state) const {
+    const auto route = std::find_if(routes_.begin(), routes_.end(),
+                                    [state](const Route& each) { return each.kind == state.kind(); });
+    return route != routes_.end() ? *route->screen : *mainScreen_;
 }
 
 void ScreenRouter::Start() {
-    screenState_ = screens::kMain;
-    pressedButton_ = 0;
+    screenState_ = ::ScreenState::Main();
+    // No press yet: a release the window sees first runs nothing.
+    pressedButton_ = kNoButton;
     held_ = false;
     Shown().Enter();
     emit ScreenChanged();
 }
 
-void ScreenRouter::ChangeScreen(int state) {
-    const bool known = std::any_of(routes_.begin(), routes_.end(), [state](const Route& route) {
-        return state >= route.firstState && state <= route.lastState;
-    });
+void ScreenRouter::ChangeScreen(::ScreenState state) {
     Shown().Leave();
-    screenState_ = known ? state : screens::kMain;
+    screenState_ = state;
+    // A press found its id in the old screen's table; on this one it names another button.
+    pressedButton_ = kNoButton;
+    held_ = false;
     Shown().Enter();
     PaintScreen();
     emit ScreenChanged();

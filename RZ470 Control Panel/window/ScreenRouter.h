@@ -30,7 +30,7 @@ public:
     void Start();
     void SetFonts(const PanelFont::Fonts& fonts) { fonts_ = fonts; }
 
-    void ChangeScreen(int state) override;
+    void ChangeScreen(::ScreenState state) override;
     void PaintScreen() override;
     // The window was uncovered or restored: the screen shown draws again what it keeps unpolled.
     void WindowUncovered() { Shown().Uncovered(); }
@@ -43,7 +43,7 @@ public:
     // Lets tests watch the redraws the poll asks for instead of the screen shown.
     void SetRedraws(ScreenRedraws& redraws) { redraws_ = &redraws; }
 
-    int ScreenState() const override { return screenState_; }
+    ::ScreenState ScreenState() const override { return screenState_; }
     int PressedButton() const { return pressedButton_; }
     int HeldButton() const override { return held_ ? pressedButton_ : kNoButton; }
     const Screen& ShownScreen() const override { return Shown(); }
@@ -55,11 +55,11 @@ public:
 
 private:
     struct Route {
-        int firstState, lastState;
+        ::ScreenState::Kind kind;
         Screen* screen;
     };
 
-    Screen& ScreenFor(int state) const;
+    Screen& ScreenFor(::ScreenState state) const;
     Screen& Shown() const { return ScreenFor(screenState_); }
 
     SurfaceCanvas canvas_;
@@ -72,7 +72,7 @@ private:
     std::vector<std::unique_ptr<Screen>> otherScreens_;
     std::vector<Route> routes_;
     ScreenRedraws* redraws_ = nullptr;
-    int screenState_;
-    int pressedButton_ = 0;
+    ::ScreenState screenState_;
+    int pressedButton_ = kNoButton;
     bool held_ = false;
 };

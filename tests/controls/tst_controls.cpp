@@ -150,6 +150,8 @@ private slots:
     void command();
     void forwardsInParentCoordinates_data();
     void forwardsInParentCoordinates();
+    void cursorOverAControl_data();
+    void cursorOverAControl();
 
     // Slider geometry.
     void geometry_data();
@@ -438,6 +440,31 @@ void ControlsTest::forwardsInParentCoordinates() {
     QCOMPARE(parent.mouse[1].buttons, Qt::MouseButtons(Qt::LeftButton));
     QCOMPARE(parent.mouse[2].type, QEvent::MouseButtonRelease);
     QCOMPARE(parent.mouse[2].pos, QPoint(16, 109));
+}
+
+void ControlsTest::cursorOverAControl_data() {
+    QTest::addColumn<bool>("slider");
+    QTest::newRow("bitmap window") << false;
+    QTest::newRow("slider") << true;
+}
+
+// Its own cursor while it has one; with none the parent's shows over it.
+void ControlsTest::cursorOverAControl() {
+    QFETCH(bool, slider);
+    QWidget parent;
+    parent.setCursor(Qt::CrossCursor);
+    auto* window = slider ? nullptr : new CBitWnd(&parent);
+    auto* control = slider ? new CMainSliderCtrl(&parent) : nullptr;
+    QWidget& shown = slider ? static_cast<QWidget&>(*control) : *window;
+    const auto set = [&](std::optional<QCursor> cursor) {
+        slider ? control->SetCursor(std::move(cursor)) : window->SetCursor(std::move(cursor));
+    };
+
+    set(QCursor(Qt::PointingHandCursor));
+    QCOMPARE(shown.cursor().shape(), Qt::PointingHandCursor);
+    set(std::nullopt);
+    QVERIFY(!shown.testAttribute(Qt::WA_SetCursor));
+    QCOMPARE(shown.cursor().shape(), Qt::CrossCursor);
 }
 
 void ControlsTest::geometry_data() {

@@ -6,7 +6,6 @@
 #include "FakeDemoClock.h"
 #include "FileSizeLimit.h"
 #include "PanelArtwork.h"
-#include "ScreenStates.h"
 #include "SimulatedPanelTest.h"
 
 #include <QCheckBox>
@@ -127,7 +126,7 @@ private slots:
             QVERIFY(!demo.sequence().running());
         });
         QCOMPARE(panel_->prompts.modalsShown, QStringList{QStringLiteral("Demo Loop Setting")});
-        QCOMPARE(dialog().router().ScreenState(), screens::kMain);
+        QCOMPARE(dialog().router().ScreenState(), ScreenState::Main());
     }
 
     void runsTheLoopOnTheUnit() {

@@ -5,7 +5,6 @@
 #include "MainScreen.h"
 #include "MainScreenLayout.h"
 #include "PanelAccessibility.h"
-#include "ScreenStates.h"
 #include "SimulatedPanelTest.h"
 #include "SurfaceChecks.h"
 
@@ -255,7 +254,7 @@ private slots:
             simOk(command);
         }
         poll();
-        dialog().router().ChangeScreen(screens::kAlarms);
+        dialog().router().ChangeScreen(ScreenState::Alarms());
         QAccessibleInterface* panel = window();
         QCOMPARE(access().TextCount(), 8);
         QCOMPARE(panel->child(8)->text(QAccessible::Name), QStringLiteral("RETURN TO MAIN SCREEN"));
@@ -274,7 +273,7 @@ private slots:
 
     // A tile that changes while the screen shows is announced; the others are not.
     void alarmChangeIsAnnounced() {
-        dialog().router().ChangeScreen(screens::kAlarms);
+        dialog().router().ChangeScreen(ScreenState::Alarms());
         QCoreApplication::processEvents();
         std::vector<Announcement> told;
         listen(told);
@@ -293,7 +292,7 @@ private slots:
     void maintenanceValuesAreReadAsShown() {
         simOk(QStringLiteral("channel-status 1 set overtemp"));
         poll();
-        dialog().router().ChangeScreen(screens::kMaintenance);
+        dialog().router().ChangeScreen(ScreenState::Maintenance());
         QCoreApplication::processEvents();
         QAccessibleInterface* panel = window();
         QCOMPARE(access().TextCount(), 3);
@@ -367,7 +366,7 @@ private slots:
         const QAccessible::Id oldId = QAccessible::uniqueId(grouping);
         grouping->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCoreApplication::processEvents();
-        QCOMPARE(dialog().router().ScreenState(), screens::kGroupingFirst);
+        QCOMPARE(dialog().router().ScreenState(), ScreenState::Grouping(0));
         QCOMPARE(QAccessible::accessibleInterface(oldId), nullptr);
         QVERIFY(button(QStringLiteral("RETURN TO MAIN SCREEN")) != nullptr);
         QAccessibleInterface* field = button(QStringLiteral("UV 365 group number"));
@@ -392,38 +391,38 @@ private slots:
     void pressAskedOnAnotherScreenIsDropped() {
         QAccessibleInterface* led3 = button(QStringLiteral("LED 3 on"));
         led3->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        dialog().router().ChangeScreen(screens::kAlarms);
+        dialog().router().ChangeScreen(ScreenState::Alarms());
         QCoreApplication::processEvents();
-        QCOMPARE(dialog().router().ScreenState(), screens::kAlarms);
+        QCOMPARE(dialog().router().ScreenState(), ScreenState::Alarms());
         QCOMPARE(status(QStringLiteral("unit0.channel3.on")), QStringLiteral("0"));
     }
 
     // Every screen: the order Tab takes, each button found at its own centre (the keyboard and
     // the accessible action press there), and no two buttons of a screen with the same name.
     void tabOrderOnEachScreen_data() {
-        QTest::addColumn<int>("state");
+        QTest::addColumn<ScreenState>("state");
         QTest::addColumn<std::vector<int>>("stops");
         QTest::newRow("main: panels in turn, then the menu bar left to right")
-            << screens::kMain
+            << ScreenState::Main()
             << Joined({MainPanels(), {MainScreen::Exit, MainScreen::DemoLoop}, Range(57, 60)});
         QTest::newRow("grouping, LED 1 opened")
-            << screens::kGroupingFirst
+            << ScreenState::Grouping(0)
             << Joined({{2, 11, 14, 12, 13}, Range(3, 10), {17, 18, kWidget, 19}, {0, 1, 15, 16}});
         QTest::newRow("grouping, LED 9 opened")
-            << screens::kGroupingLast
+            << ScreenState::Grouping(8)
             << Joined({Range(2, 10), {11, 14, 12, 13}, {17, 18, kWidget, 19}, {0, 1, 15, 16}});
         QTest::newRow("trigger, LED 1 opened")
-            << screens::kTriggerFirst
+            << ScreenState::Trigger(0)
             << Joined({{2, 11, 16, 12, 13, 17, 14, 15}, Range(3, 10), {0, 1, 18, 19}});
         QTest::newRow("trigger, LED 5 opened")
-            << screens::kTriggerFirst + 4
+            << ScreenState::Trigger(4)
             << Joined({Range(2, 6), {11, 16, 12, 13, 17, 14, 15}, Range(7, 10), {0, 1, 18, 19}});
-        QTest::newRow("alarms") << screens::kAlarms << std::vector<int>{0};
-        QTest::newRow("maintenance") << screens::kMaintenance << std::vector<int>{0};
+        QTest::newRow("alarms") << ScreenState::Alarms() << std::vector<int>{0};
+        QTest::newRow("maintenance") << ScreenState::Maintenance() << std::vector<int>{0};
     }
 
     void tabOrderOnEachScreen() {
-        QFETCH(int, state);
+        QFETCH(ScreenState, state);
         QFETCH(std::vector<int>, stops);
         std::vector<int> order = stops;
         order.erase(std::remove(order.begin(), order.end(), kWidget), order.end());
@@ -474,10 +473,10 @@ private slots:
     void spaceOnAMenuButtonMovesTheRingToTheNewScreen() {
         QVERIFY(tabTo(QStringLiteral("MAINTENANCE")));
         QTest::keyClick(&dialog(), Qt::Key_Space);
-        QCOMPARE(dialog().router().ScreenState(), screens::kMaintenance);
+        QCOMPARE(dialog().router().ScreenState(), ScreenState::Maintenance());
         QCOMPARE(keys().FocusedButton(), 0);
         QTest::keyClick(&dialog(), Qt::Key_Space);
-        QCOMPARE(dialog().router().ScreenState(), screens::kMain);
+        QCOMPARE(dialog().router().ScreenState(), ScreenState::Main());
     }
 
     // Qt moves the focus off a slider that the main screen hides; that is no Tab.
@@ -487,7 +486,7 @@ private slots:
         dialog().slider(2).setFocus();
         QCOMPARE(QApplication::focusWidget(), &dialog().slider(2));
         QTest::mouseClick(&dialog(), Qt::LeftButton, {}, QPoint(800, 380));
-        QCOMPARE(dialog().router().ScreenState(), screens::kGroupingFirst);
+        QCOMPARE(dialog().router().ScreenState(), ScreenState::Grouping(0));
         QVERIFY(!keys().IsRingShown());
         tab();
         QCOMPARE(keys().FocusedButton(), int(kGroupingFirstStop));
@@ -505,7 +504,7 @@ private slots:
         QTest::keyClick(&dialog(), Qt::Key_Return);
         QTest::keyClick(&dialog(), Qt::Key_Enter);
         QVERIFY(!dialog().hasEnded());
-        QCOMPARE(dialog().router().ScreenState(), screens::kMain);
+        QCOMPARE(dialog().router().ScreenState(), ScreenState::Main());
         QTest::keyClick(&dialog(), Qt::Key_Escape);
         QVERIFY(dialog().hasEnded());
     }
@@ -549,7 +548,7 @@ private slots:
         QVERIFY(heard(told, QAccessible::Focus, QStringLiteral("LED 1 name")));
 
         told.clear();
-        dialog().router().ChangeScreen(screens::kAlarms);
+        dialog().router().ChangeScreen(ScreenState::Alarms());
         QCoreApplication::processEvents();
         QVERIFY(heard(told, QAccessible::ObjectReorder, dialog().windowTitle()));
         QVERIFY(heard(told, QAccessible::Focus, QStringLiteral("RETURN TO MAIN SCREEN")));
@@ -562,7 +561,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&dialog()));
         QVERIFY(tabTo(QStringLiteral("GROUPING")));
         QTest::keyClick(&dialog(), Qt::Key_Space);
-        QCOMPARE(dialog().router().ScreenState(), screens::kGroupingFirst);
+        QCOMPARE(dialog().router().ScreenState(), ScreenState::Grouping(0));
         QVERIFY(tabTo(QStringLiteral("ZEPHRA Grouping")));
         tab();
         QWidget* list = QApplication::focusWidget();

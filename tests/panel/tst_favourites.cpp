@@ -7,6 +7,7 @@
 #include "PanelSettings.h"
 #include "SettingsKeys.h"
 #include "SimulatedPanelTest.h"
+#include "StoredFavourites.h"
 #include "SurfaceChecks.h"
 
 #include <QAbstractItemView>
@@ -17,11 +18,11 @@
 
 #include <optional>
 
+using namespace storedfavourites;
 using namespace surfacechecks;
 
 namespace {
 
-using Groups = std::array<uint8_t, 9>;
 using Option = Prompts::FavouriteOption;
 
 constexpr QPoint kGroupingButton(800, 380);
@@ -33,16 +34,6 @@ const QString kListFull = QStringLiteral(
     "There are 10 combination settings already, please delete one or just modify one exist setting value "
     "then "
     "try again, ");
-
-struct Stored {
-    int slot;
-    QString name;
-    Groups groups;
-    int mode;
-};
-
-const Groups kPresent{1, 1, 2, 0, 0, 0, 0, 0, 3};
-const Groups kOther{0, 0, 0, 0, 4, 0, 0, 0, 0};
 
 // A second panel's favourites on the same settings file, with a cache of its own as another
 // process has: its store opens the file under a second name.
@@ -80,9 +71,7 @@ struct OtherPanel {
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Groups)
 Q_DECLARE_METATYPE(Prompts::FavouriteOption)
-Q_DECLARE_METATYPE(QList<Stored>)
 
 class FavouritesTest : public SimulatedPanelTest {
     Q_OBJECT
@@ -90,17 +79,13 @@ class FavouritesTest : public SimulatedPanelTest {
 private:
     QComboBox& combo() { return *dialog().findChild<QComboBox*>(); }
 
-    void store(const QList<Stored>& favourites) {
-        for (const Stored& f : favourites) {
-            dialog().settings().SetFavourite(f.slot, {f.name, PanelSettings::PackGroups(f.groups), f.mode});
-        }
-    }
+    void store(const QList<Stored>& favourites) { Store(dialog().settings(), favourites); }
     // The grouping screen with the grouping and mode given, the log and the prompts empty.
     void open(const Groups& groups = kPresent, uint8_t mode = 1) {
         tables().ledGroup = groups;
         tables().groupingMode = mode;
         click(kGroupingButton);
-        QCOMPARE(dialog().router().ScreenState(), 15);
+        QCOMPARE(state(), ScreenState::Grouping(0));
         panel_->clearLog();
     }
     QStringList items() {

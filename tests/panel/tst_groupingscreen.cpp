@@ -39,7 +39,7 @@ private:
     void open(int k, const Groups& groups = {}, uint8_t mode = 0) {
         tables().ledGroup = groups;
         tables().groupingMode = mode;
-        openStrip(kGroupingButton, 15, k);
+        openStrip(kGroupingButton, &ScreenState::Grouping, k);
         panel_->prompts.shown.clear();
     }
     int groupingSends() { return panel_->calls().count(QStringLiteral("SetGrouping")); }
@@ -96,7 +96,7 @@ private slots:
         press(point);
         QCOMPARE(dialog().router().PressedButton(), id);
         release(QPoint(-20, -20));
-        QCOMPARE(state(), 15 + k);
+        QCOMPARE(state(), ScreenState::Grouping(k));
         QCOMPARE(groupingSends(), 0);
     }
 
@@ -172,21 +172,21 @@ private slots:
     // A long stored name is cut to its panel's name strip: it never runs over the opened panel's
     // CLEAR button or the next panel's name, on the grouping and the trigger screen alike.
     void longNamesStayInTheirBoxes_data() {
-        QTest::addColumn<int>("state");
+        QTest::addColumn<ScreenState>("state");
         QTest::addColumn<int>("panel");
-        QTest::newRow("grouping, LED 1 opened: over CLEAR GROUPING") << 15 << 0;
-        QTest::newRow("grouping, LED 1 opened: LED 3 over LED 4") << 15 << 2;
-        QTest::newRow("grouping, LED 5 opened: LED 4 over the opened panel") << 19 << 3;
-        QTest::newRow("grouping, LED 9 opened: over its CLEAR GROUPING") << 23 << 8;
-        QTest::newRow("grouping, LED 1 opened: LED 9 past the strip") << 15 << 8;
-        QTest::newRow("trigger, LED 1 opened: over CLEAR TRIGGER") << 2 << 0;
-        QTest::newRow("trigger, LED 6 opened: LED 8 over LED 9") << 7 << 7;
+        QTest::newRow("grouping, LED 1 opened: over CLEAR GROUPING") << ScreenState::Grouping(0) << 0;
+        QTest::newRow("grouping, LED 1 opened: LED 3 over LED 4") << ScreenState::Grouping(0) << 2;
+        QTest::newRow("grouping, LED 5 opened: LED 4 over the opened panel") << ScreenState::Grouping(4) << 3;
+        QTest::newRow("grouping, LED 9 opened: over its CLEAR GROUPING") << ScreenState::Grouping(8) << 8;
+        QTest::newRow("grouping, LED 1 opened: LED 9 past the strip") << ScreenState::Grouping(0) << 8;
+        QTest::newRow("trigger, LED 1 opened: over CLEAR TRIGGER") << ScreenState::Trigger(0) << 0;
+        QTest::newRow("trigger, LED 6 opened: LED 8 over LED 9") << ScreenState::Trigger(5) << 7;
     }
 
     void longNamesStayInTheirBoxes() {
-        QFETCH(int, state);
+        QFETCH(ScreenState, state);
         QFETCH(int, panel);
-        const int k = state >= 15 ? state - 15 : state - 2;
+        const int k = state.OpenedLed();
         dialog().router().ChangeScreen(state);
         const QImage normal = surface().copy();
         char* name = panel_->unit().channels[static_cast<size_t>(panel)].name;
@@ -225,7 +225,7 @@ private slots:
         QVERIFY(!shows(surface(), groupinglayout::kClosedPanelPicture, left(2, 0), 25));
 
         click(panelAt(1, 0));
-        QCOMPARE(state(), 16);
+        QCOMPARE(state(), ScreenState::Grouping(1));
         click(upAt(1));
         QCOMPARE(tables().ledGroup[1], uint8_t(1));
         QCOMPARE(groupingSends(), 12);
@@ -267,7 +267,7 @@ private slots:
                                                 : clearAt(k));
         QCOMPARE(int(tables().ledGroup[k]), group);
         QCOMPARE(groupingSends(), sent ? 12 : 0);
-        QCOMPARE(state(), 15 + k);
+        QCOMPARE(state(), ScreenState::Grouping(k));
         verifyOpenedFieldAsFullPaint(k);
     }
 
@@ -423,31 +423,32 @@ private slots:
     void navigation_data() {
         QTest::addColumn<int>("k");
         QTest::addColumn<QPoint>("point");
-        QTest::addColumn<int>("state");
-        QTest::newRow("RETURN") << 3 << QPoint(100, 380) << 1;
-        QTest::newRow("TTL/Trigger keeps LED 4 opened") << 3 << QPoint(950, 380) << 5;
-        QTest::newRow("TTL/Trigger keeps LED 9 opened") << 8 << QPoint(950, 380) << 10;
-        QTest::newRow("MAINTENANCE") << 3 << QPoint(1100, 380) << 13;
-        QTest::newRow("ALARMS") << 3 << QPoint(1300, 380) << 12;
-        QTest::newRow("LED 1 from LED 4") << 3 << panelAt(0, 3) << 15;
-        QTest::newRow("LED 9 from LED 4") << 3 << panelAt(8, 3) << 23;
-        QTest::newRow("its own panel: painted again") << 3 << panelAt(3, 3) << 18;
+        QTest::addColumn<ScreenState>("state");
+        QTest::newRow("RETURN") << 3 << QPoint(100, 380) << ScreenState::Main();
+        QTest::newRow("TTL/Trigger keeps LED 4 opened") << 3 << QPoint(950, 380) << ScreenState::Trigger(3);
+        QTest::newRow("TTL/Trigger keeps LED 9 opened") << 8 << QPoint(950, 380) << ScreenState::Trigger(8);
+        QTest::newRow("MAINTENANCE") << 3 << QPoint(1100, 380) << ScreenState::Maintenance();
+        QTest::newRow("ALARMS") << 3 << QPoint(1300, 380) << ScreenState::Alarms();
+        QTest::newRow("LED 1 from LED 4") << 3 << panelAt(0, 3) << ScreenState::Grouping(0);
+        QTest::newRow("LED 9 from LED 4") << 3 << panelAt(8, 3) << ScreenState::Grouping(8);
+        QTest::newRow("its own panel: painted again") << 3 << panelAt(3, 3) << ScreenState::Grouping(3);
     }
 
     // The combo box shows on the grouping screens only.
     void navigation() {
         QFETCH(int, k);
         QFETCH(QPoint, point);
-        QFETCH(int, state);
+        QFETCH(ScreenState, state);
         open(k);
         click(point);
         QCOMPARE(this->state(), state);
-        const bool grouping = state >= 15;
+        const bool grouping = state.kind() == ScreenState::Kind::Grouping;
         QCOMPARE(combo().isHidden(), !grouping);
         QCOMPARE(panel_->calls().contains(QStringLiteral("GetGrouping")), false);
         if (grouping) {
             // The panel's picture covers its texts while pressed; the paint puts them back.
-            QVERIFY(!shows(surface(), groupinglayout::kOpenedPanelPicture, left(state - 15, state - 15), 25));
+            const int opened = state.OpenedLed();
+            QVERIFY(!shows(surface(), groupinglayout::kOpenedPanelPicture, left(opened, opened), 25));
         }
     }
 };

@@ -2,7 +2,6 @@
 // simulated unit: presses and releases at painted coordinates, checked in the window's pixels.
 #include "MainScreen.h"
 #include "MainScreenLayout.h"
-#include "ScreenStates.h"
 #include "SimulatedPanelTest.h"
 #include "SurfaceChecks.h"
 
@@ -128,10 +127,10 @@ private slots:
         QVERIFY(showsColumns(surface(), 133, 912, 359, 0, 20));
         QVERIFY(!shows(surface(), 133, 912, 359));
         release(5, 5);
-        QCOMPARE(dialog().router().ScreenState(), 2);
+        QCOMPARE(state(), ScreenState::Trigger(0));
 
         QTest::mouseClick(&dialog(), Qt::LeftButton, {}, QPoint(100, 380));  // RETURN TO MAIN SCREEN
-        QCOMPARE(dialog().router().ScreenState(), 1);
+        QCOMPARE(state(), ScreenState::Main());
         press(800, 380);  // GROUPING: the pressed picture alone
         QVERIFY(shows(surface(), 133, 751, 359));
     }
@@ -139,7 +138,7 @@ private slots:
     void releaseElsewhereStillRunsThePressedButton() {
         press(1300, 380);
         release(700, 200);
-        QCOMPARE(dialog().router().ScreenState(), 12);
+        QCOMPARE(state(), ScreenState::Alarms());
     }
 
     void releaseOutsideTheWindowRunsNothing_data() {
@@ -167,7 +166,7 @@ private slots:
         panel_->clearLog();
         release(outside.x(), outside.y());
 
-        QCOMPARE(dialog().router().ScreenState(), 1);
+        QCOMPARE(state(), ScreenState::Main());
         QCOMPARE(panel_->unit().channels[2].intensity, level);
         QVERIFY2(panel_->calls().isEmpty(), qPrintable(panel_->calls().join(' ')));
         QVERIFY(shows(surface(), pressedPicture, picturePlace.x(), picturePlace.y()));
@@ -176,28 +175,50 @@ private slots:
     void emptyAreaDoesNothing() {
         const QImage before = surface();
         click(400, 348);
-        QCOMPARE(dialog().router().ScreenState(), 1);
+        QCOMPARE(state(), ScreenState::Main());
         QCOMPARE(dialog().router().PressedButton(), kNoButton);
+        QVERIFY(surface() == before);
+    }
+
+    void aReleaseWithoutItsPressRunsNothing_data() {
+        QTest::addColumn<QList<QPoint>>("clicks");
+        QTest::newRow("none since the start") << QList<QPoint>{};
+        QTest::newRow("back from the alarms screen") << QList<QPoint>{{1300, 380}, {100, 380}};
+        QTest::newRow("back from the trigger screen") << QList<QPoint>{{950, 380}, {100, 380}};
+    }
+
+    // A release the window is given without its press (the press went to a window that has
+    // gone since) belongs to no button: not to channel 1's name field, id 0 of this table.
+    void aReleaseWithoutItsPressRunsNothing() {
+        QFETCH(QList<QPoint>, clicks);
+        for (const QPoint& at : clicks) {
+            click(at.x(), at.y());
+        }
+        QCOMPARE(state(), ScreenState::Main());
+        const QImage before = surface().copy();
+        release(400, 348);
+        QCOMPARE(panel_->prompts.entriesShown.size(), 0);
+        QCOMPARE(state(), ScreenState::Main());
         QVERIFY(surface() == before);
     }
 
     void menuButtonsLeadToEachScreenAndBack_data() {
         QTest::addColumn<QPoint>("button");
-        QTest::addColumn<int>("state");
-        QTest::newRow("GROUPING") << QPoint(800, 380) << 15;
-        QTest::newRow("TTL/Trigger") << QPoint(950, 380) << 2;
-        QTest::newRow("MAINTENANCE") << QPoint(1100, 380) << 13;
-        QTest::newRow("ALARMS") << QPoint(1300, 380) << 12;
+        QTest::addColumn<ScreenState>("state");
+        QTest::newRow("GROUPING") << QPoint(800, 380) << ScreenState::Grouping(0);
+        QTest::newRow("TTL/Trigger") << QPoint(950, 380) << ScreenState::Trigger(0);
+        QTest::newRow("MAINTENANCE") << QPoint(1100, 380) << ScreenState::Maintenance();
+        QTest::newRow("ALARMS") << QPoint(1300, 380) << ScreenState::Alarms();
     }
 
     void menuButtonsLeadToEachScreenAndBack() {
         QFETCH(QPoint, button);
-        QFETCH(int, state);
+        QFETCH(ScreenState, state);
         click(button.x(), button.y());
-        QCOMPARE(dialog().router().ScreenState(), state);
+        QCOMPARE(this->state(), state);
         QVERIFY(showsColumns(surface(), 202, 17, 359, 0, 70));  // its caption starts further right
         click(100, 380);  // RETURN TO MAIN SCREEN sits where EXIT is on the main screen
-        QCOMPARE(dialog().router().ScreenState(), 1);
+        QCOMPARE(this->state(), ScreenState::Main());
         QVERIFY(shows(surface(), 168, 3, 143));
     }
 
@@ -205,11 +226,11 @@ private slots:
         click(950, 380);  // TTL/Trigger: LED 1 opened
         QVERIFY(panel_->calls().contains("GetTTLSequencing"));
         click(800, 380);  // GROUPING with the same LED opened
-        QCOMPARE(dialog().router().ScreenState(), 15);
+        QCOMPARE(state(), ScreenState::Grouping(0));
         click(950, 380);  // back to TTL/Trigger, nothing read
-        QCOMPARE(dialog().router().ScreenState(), 2);
+        QCOMPARE(state(), ScreenState::Trigger(0));
         click(1100, 380);
-        QCOMPARE(dialog().router().ScreenState(), 13);
+        QCOMPARE(state(), ScreenState::Maintenance());
     }
 
     void exitRunsTheCloseHandling() {
@@ -220,7 +241,7 @@ private slots:
 
     void unitStatusChangeRedrawsIconsWithoutLabelsOnAnotherScreen() {
         click(800, 380);  // the grouping screen has no status bar
-        QCOMPARE(dialog().router().ScreenState(), 15);
+        QCOMPARE(state(), ScreenState::Grouping(0));
         const QImage labelsBefore = surface().copy(60, 0, 120, 20);
         simOk(QStringLiteral("unit-status set knoblock"));
         panel_->tick(10);
@@ -229,16 +250,16 @@ private slots:
     }
 
     void unchangedPollDrawsNothing_data() {
-        QTest::addColumn<int>("state");
-        QTest::newRow("main") << int(screens::kMain);
-        QTest::newRow("grouping, LED 1 opened") << int(screens::kGroupingFirst);
-        QTest::newRow("trigger, LED 1 opened") << int(screens::kTriggerFirst);
-        QTest::newRow("alarms") << int(screens::kAlarms);
-        QTest::newRow("maintenance") << int(screens::kMaintenance);
+        QTest::addColumn<ScreenState>("state");
+        QTest::newRow("main") << ScreenState::Main();
+        QTest::newRow("grouping, LED 1 opened") << ScreenState::Grouping(0);
+        QTest::newRow("trigger, LED 1 opened") << ScreenState::Trigger(0);
+        QTest::newRow("alarms") << ScreenState::Alarms();
+        QTest::newRow("maintenance") << ScreenState::Maintenance();
     }
 
     void unchangedPollDrawsNothing() {
-        QFETCH(int, state);
+        QFETCH(ScreenState, state);
         dialog().router().ChangeScreen(state);
         QList<QRect> drawn;
         dialog().router().surface().setDamageHandler([&drawn](const QRect& rect) { drawn << rect; });

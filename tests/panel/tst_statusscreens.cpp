@@ -56,7 +56,7 @@ private:
 private slots:
     void alarmsScreenShowsEveryTileDimWithItsCaption() {
         click(kAlarmsButton);
-        QCOMPARE(dialog().router().ScreenState(), 12);
+        QCOMPARE(state(), ScreenState::Alarms());
         const QList<Sprite> tiles = {{152, 72, 50},  {154, 256, 50},  {148, 436, 50},  {150, 623, 50},
                                      {146, 72, 200}, {213, 256, 200}, {156, 436, 200}, {211, 623, 200}};
         for (const Sprite& tile : tiles) {
@@ -129,7 +129,7 @@ private slots:
         simOk(QStringLiteral("channel-status 4 set overtemp"));
         panel_->tick(10);
         click(QPoint(1300, 380));  // ALARMS from the grouping screen's menu bar
-        QCOMPARE(dialog().router().ScreenState(), 12);
+        QCOMPARE(state(), ScreenState::Alarms());
         QVERIFY(shows(surface(), 153, 72, 50));
         QVERIFY(shows(surface(), 135, 846, 0));  // the bell
     }
@@ -143,15 +143,15 @@ private slots:
     void returnButtonShowsItsCaptionWhilePressed() {
         QFETCH(QPoint, menuButton);
         click(menuButton);
-        const int state = dialog().router().ScreenState();
+        const ScreenState shown = state();
         click(QPoint(400, 348));  // no button: nothing happens
-        QCOMPARE(dialog().router().ScreenState(), state);
+        QCOMPARE(state(), shown);
 
         QTest::mousePress(&dialog(), Qt::LeftButton, {}, kReturnButton);
         QVERIFY(showsColumns(surface(), 170, 17, 359, 0, 70));
         QVERIFY(!shows(surface(), 170, 17, 359));  // the caption is written over it
         QTest::mouseRelease(&dialog(), Qt::LeftButton, {}, QPoint(700, 200));
-        QCOMPARE(dialog().router().ScreenState(), 1);
+        QCOMPARE(state(), ScreenState::Main());
     }
 
     void maintenanceScreenShowsVersionsSerialAndErrors() {
@@ -160,7 +160,7 @@ private slots:
         simOk(QStringLiteral("channel-status 2 clear present"));
         panel_->tick(10);
         click(kMaintenanceButton);
-        QCOMPARE(dialog().router().ScreenState(), 13);
+        QCOMPARE(state(), ScreenState::Maintenance());
 
         const QString version =
             QStringLiteral("1.4.0/") + ReadProductVersion(QStringLiteral("ProductVersion"));

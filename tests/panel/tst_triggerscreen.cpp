@@ -60,7 +60,7 @@ private:
     }
 
     // The trigger screen from the main screen, which reads the unit, with LED k + 1 opened.
-    void open(int k) { openStrip(kTriggerButton, 2, k); }
+    void open(int k) { openStrip(kTriggerButton, &ScreenState::Trigger, k); }
     int sends(const char* call) { return panel_->calls().count(QLatin1String(call)); }
     // TriggerData values present in the profile, by name.
     QStringList storedTriggerData() {
@@ -134,7 +134,7 @@ private slots:
         press(point);
         QCOMPARE(dialog().router().PressedButton(), id);
         release(QPoint(-20, -20));
-        QCOMPARE(state(), 2 + k);
+        QCOMPARE(state(), ScreenState::Trigger(k));
         QVERIFY(panel_->calls().isEmpty());
     }
 
@@ -437,7 +437,7 @@ private slots:
         verifyOpenedFieldsAsFullPaint(k);
 
         click(panelAt(4, k));
-        QCOMPARE(state(), 6);
+        QCOMPARE(state(), ScreenState::Trigger(4));
         tables().ttlTimeout[4] = 20;
         simOk(QStringLiteral("plug 0"));
         click(upAt(4, kTimeoutRow));
@@ -456,7 +456,7 @@ private slots:
         QVERIFY(shows(surface(), triggerlayout::kClosedPanelPicture, left(1, 0), 25));
         QVERIFY(!shows(surface(), triggerlayout::kClosedPanelPicture, left(2, 0), 25));
         click(panelAt(1, 0));
-        QCOMPARE(state(), 3);
+        QCOMPARE(state(), ScreenState::Trigger(1));
         // Left of the CLEAR TRIGGER button and the arrows: the name strip and the two fields.
         const QRect nameAndFields(0, 0, 100, 223);
         QVERIFY(showsPart(surface(), triggerlayout::kOpenedPanelPicture, left(1, 1), 25, nameAndFields));
@@ -504,29 +504,30 @@ private slots:
     void navigation_data() {
         QTest::addColumn<int>("k");
         QTest::addColumn<QPoint>("point");
-        QTest::addColumn<int>("state");
-        QTest::newRow("RETURN") << 3 << QPoint(100, 380) << 1;
-        QTest::newRow("GROUPING keeps LED 4 opened") << 3 << QPoint(800, 380) << 18;
-        QTest::newRow("GROUPING keeps LED 9 opened") << 8 << QPoint(800, 380) << 23;
-        QTest::newRow("MAINTENANCE") << 3 << QPoint(1100, 380) << 13;
-        QTest::newRow("ALARMS") << 3 << QPoint(1300, 380) << 12;
-        QTest::newRow("LED 1 from LED 4") << 3 << panelAt(0, 3) << 2;
-        QTest::newRow("LED 9 from LED 4") << 3 << panelAt(8, 3) << 10;
-        QTest::newRow("its own panel: painted again") << 3 << panelAt(3, 3) << 5;
+        QTest::addColumn<ScreenState>("state");
+        QTest::newRow("RETURN") << 3 << QPoint(100, 380) << ScreenState::Main();
+        QTest::newRow("GROUPING keeps LED 4 opened") << 3 << QPoint(800, 380) << ScreenState::Grouping(3);
+        QTest::newRow("GROUPING keeps LED 9 opened") << 8 << QPoint(800, 380) << ScreenState::Grouping(8);
+        QTest::newRow("MAINTENANCE") << 3 << QPoint(1100, 380) << ScreenState::Maintenance();
+        QTest::newRow("ALARMS") << 3 << QPoint(1300, 380) << ScreenState::Alarms();
+        QTest::newRow("LED 1 from LED 4") << 3 << panelAt(0, 3) << ScreenState::Trigger(0);
+        QTest::newRow("LED 9 from LED 4") << 3 << panelAt(8, 3) << ScreenState::Trigger(8);
+        QTest::newRow("its own panel: painted again") << 3 << panelAt(3, 3) << ScreenState::Trigger(3);
     }
 
     // Leaving or changing the opened LED reads nothing from the unit.
     void navigation() {
         QFETCH(int, k);
         QFETCH(QPoint, point);
-        QFETCH(int, state);
+        QFETCH(ScreenState, state);
         open(k);
         click(point);
         QCOMPARE(this->state(), state);
         QVERIFY(!panel_->calls().contains(QStringLiteral("GetTTLTimeout")));
-        if (state >= 2 && state <= 10) {
+        if (state.kind() == ScreenState::Kind::Trigger) {
             // The panel's picture covers its texts while pressed; the paint puts them back.
-            QVERIFY(!shows(surface(), triggerlayout::kOpenedPanelPicture, left(state - 2, state - 2), 25));
+            const int opened = state.OpenedLed();
+            QVERIFY(!shows(surface(), triggerlayout::kOpenedPanelPicture, left(opened, opened), 25));
         }
     }
 
@@ -537,7 +538,7 @@ private slots:
         tables().ttlTimeout = {};
         tables().triggerSequence = {};
         click(kTriggerButton);
-        QCOMPARE(state(), 2);
+        QCOMPARE(state(), ScreenState::Trigger(0));
         QCOMPARE(tables().ttlTimeout, (std::array<uint16_t, 9>{5, 30, 5, 5, 5, 5, 5, 5, 6}));
         QCOMPARE(tables().triggerSequence, (std::array<uint8_t, 9>{0, 2, 0, 0, 0, 0, 0, 0, 1}));
         QVERIFY(panel_->calls().contains(QStringLiteral("GetTTLSequencing")));

@@ -3,7 +3,6 @@
 #include "CAboutDlg.h"
 #include "CDemo.h"
 #include "ColourButton.h"
-#include "ScreenStates.h"
 #include "SimulatedPanelTest.h"
 #include "WindowMenu.h"
 
@@ -198,12 +197,12 @@ private slots:
     // From the menu the demo loop leaves the screen as it was; DEMO LOOP returns to the main one.
     void demoLoopFromTheMenuKeepsTheScreen() {
         QTest::mouseClick(&dialog(), Qt::LeftButton, {}, QPoint(1300, 380));
-        QCOMPARE(dialog().router().ScreenState(), screens::kAlarms);
+        QCOMPARE(dialog().router().ScreenState(), ScreenState::Alarms());
         QString ch2Name;
         panel_->prompts.whileModal = [this, &ch2Name](QDialog&) { ch2Name = dialog().demoLoop().m_names[1]; };
         menu().HandleSystemCommand(WindowMenu::kDemoLoop);
         QCOMPARE(ch2Name, QStringLiteral("Violet 405"));
-        QCOMPARE(dialog().router().ScreenState(), screens::kAlarms);
+        QCOMPARE(dialog().router().ScreenState(), ScreenState::Alarms());
     }
 };
 

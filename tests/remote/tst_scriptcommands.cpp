@@ -5,7 +5,6 @@
 #include "MainScreenLayout.h"
 #include "PanelSettings.h"
 #include "ScriptCommands.h"
-#include "ScreenStates.h"
 #include "ScriptedPanelTest.h"
 #include "SettingsKeys.h"
 #include "SurfaceChecks.h"
@@ -458,23 +457,23 @@ private slots:
 
     void aScriptedTableChangeIsOnTheScreenShowingIt_data() {
         QTest::addColumn<int>("mode");  // grouping mode set first
-        QTest::addColumn<int>("screen");
+        QTest::addColumn<ScreenState>("screen");
         QTest::addColumn<Act>("act");
-        QTest::newRow("grouping mode") << 0 << screens::kGroupingFirst
-                                       << Act([](ScriptCommands& c) { return c.SetGroupingMode(1); });
+        QTest::newRow("grouping mode")
+            << 0 << ScreenState::Grouping(0) << Act([](ScriptCommands& c) { return c.SetGroupingMode(1); });
         QTest::newRow("group of the opened LED")
-            << 1 << screens::kGroupingFirst << Act([](ScriptCommands& c) { return c.SetGroup(1, 3); });
+            << 1 << ScreenState::Grouping(0) << Act([](ScriptCommands& c) { return c.SetGroup(1, 3); });
         QTest::newRow("group of another LED")
-            << 1 << screens::kGroupingFirst + 2 << Act([](ScriptCommands& c) { return c.SetGroup(6, 2); });
-        QTest::newRow("timeout") << 0 << screens::kTriggerFirst + 4
+            << 1 << ScreenState::Grouping(2) << Act([](ScriptCommands& c) { return c.SetGroup(6, 2); });
+        QTest::newRow("timeout") << 0 << ScreenState::Trigger(4)
                                  << Act([](ScriptCommands& c) { return c.SetTimeout(5, 7); });
         QTest::newRow("sequence step")
-            << 0 << screens::kTriggerFirst << Act([](ScriptCommands& c) { return c.SetSequence(8, 2); });
+            << 0 << ScreenState::Trigger(0) << Act([](ScriptCommands& c) { return c.SetSequence(8, 2); });
     }
 
     void aScriptedTableChangeIsOnTheScreenShowingIt() {
         QFETCH(int, mode);
-        QFETCH(int, screen);
+        QFETCH(ScreenState, screen);
         QFETCH(Act, act);
         QVERIFY(commands().SetGroupingMode(mode).ok);
         dialog().router().ChangeScreen(screen);

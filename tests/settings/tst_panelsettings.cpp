@@ -146,11 +146,23 @@ private slots:
     }
 
     void slotsOutsideOneToTenAreFreeAndTakeNoWrite() {
+        // A slot that is written, so the file exists and its reading is seen to work.
+        settings_->SetFavourite(1, {QStringLiteral("one"), 8, 1});
         settings_->SetFavourite(0, {QStringLiteral("zero"), 8, 1});
         settings_->SetFavourite(11, {QStringLiteral("eleven"), 8, 1});
+        settings_->SetFavouriteGroups(0, 8, 1);
+        settings_->SetFavouriteGroups(11, 8, 1);
         QVERIFY(settings_->Favourite(0).isFree());
         QVERIFY(settings_->Favourite(11).isFree());
-        QVERIFY(!QFile(iniFile()).exists() || !QFile(iniFile()).readAll().contains("Name0"));
+
+        store_->flush();
+        QFile file(iniFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        QVERIFY2(written.contains("Name1=one"), written.constData());
+        for (const char* key : {"Name0", "Value0", "Mode0", "Name11", "Value11", "Mode11"}) {
+            QVERIFY2(!written.contains(key), written.constData());
+        }
     }
 
     void demoLoopListsRoundTrip() {

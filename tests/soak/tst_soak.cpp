@@ -13,7 +13,6 @@
 #include "FakeDemoClock.h"
 #include "MainScreen.h"
 #include "MenuButtons.h"
-#include "ScreenStates.h"
 #include "SimulatedPanelTest.h"
 
 #include <QCheckBox>
@@ -22,7 +21,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRandomGenerator>
-#include <QSet>
 #include <QSettings>
 #include <QtTest>
 
@@ -87,7 +85,7 @@ private:
     QRandomGenerator random_;
     std::unique_ptr<FakeDemoClock> clock_;
     QTemporaryDir files_;
-    QSet<int> screensVisited_;
+    std::vector<ScreenState> screensVisited_;
     int demoLoopsRun_ = 0;
     int simCommandsRefused_ = 0;
     int slowTicksLeft_ = 0;
@@ -174,11 +172,18 @@ private:
         }
     }
 
+    bool visited(ScreenState state) const {
+        return std::find(screensVisited_.begin(), screensVisited_.end(), state) != screensVisited_.end();
+    }
+
     // A click the user might make on the screen shown; the window is never closed.
     void userAction() {
         scriptAnswers();
-        screensVisited_.insert(dialog().router().ScreenState());
-        const bool onMain = dialog().router().ScreenState() == screens::kMain;
+        const ScreenState shown = dialog().router().ScreenState();
+        if (!visited(shown)) {
+            screensVisited_.push_back(shown);
+        }
+        const bool onMain = shown == ScreenState::Main();
         switch (pick(onMain ? 6 : 3)) {
             case 0:
                 if (!onMain) {
@@ -308,7 +313,7 @@ private:
         click(upArrow->region.centre());
         // CLEAR GROUPING of LED 1 on the grouping screen sends the grouping.
         click(Centre(menubuttons::kGrouping));
-        QCOMPARE(dialog().router().ScreenState(), screens::kGroupingFirst);
+        QCOMPARE(dialog().router().ScreenState(), ScreenState::Grouping(0));
         click({3 + 101 + 246 / 2, 41 + 50 / 2});
         click(Centre(menubuttons::kReturnToMain));
         panel_->tick(12);
@@ -366,7 +371,7 @@ private slots:
 
         healUnit();
         panel_->sim(QStringLiteral("plug 1"));
-        dialog().router().ChangeScreen(screens::kMain);
+        dialog().router().ChangeScreen(ScreenState::Main());
         panel_->tick(40);
         QVERIFY(!dialog().hasEnded());
         QVERIFY(panel_->unit().deviceIndex == 0);
@@ -376,15 +381,14 @@ private slots:
 
         // Every screen had its share of clicks.
         if (ticks >= kDefaultTicks) {
-            for (const int state : {screens::kMain, screens::kAlarms, screens::kMaintenance}) {
-                QVERIFY2(screensVisited_.contains(state), qPrintable(QString::number(state)));
+            for (const ScreenState state :
+                 {ScreenState::Main(), ScreenState::Alarms(), ScreenState::Maintenance()}) {
+                QVERIFY2(visited(state), qPrintable(QString::number(state.Number())));
             }
-            QVERIFY(std::any_of(screensVisited_.begin(), screensVisited_.end(), [](int s) {
-                return s >= screens::kGroupingFirst && s <= screens::kGroupingLast;
-            }));
-            QVERIFY(std::any_of(screensVisited_.begin(), screensVisited_.end(), [](int s) {
-                return s >= screens::kTriggerFirst && s <= screens::kTriggerLast;
-            }));
+            for (const ScreenState::Kind kind : {ScreenState::Kind::Grouping, ScreenState::Kind::Trigger}) {
+                QVERIFY(std::any_of(screensVisited_.begin(), screensVisited_.end(),
+                                    [kind](ScreenState s) { return s.kind() == kind; }));
+            }
             QVERIFY(demoLoopsRun_ > 0);
         }
         qInfo("screens visited: %d, demo loops: %d, unit commands refused: %d", int(screensVisited_.size()),
