@@ -1,6 +1,9 @@
 ; The panel's installer: the program folder as the zip lays it out, a Start-menu entry and an
 ; uninstaller. makensis -DVERSION=<x.y.z.w> -DSOURCE=<package folder> -DOUTFILE=<setup.exe>
 Unicode true
+; A 64-bit installer for a 64-bit program: it runs wherever the program does, Wine without its
+; 32-bit half included.
+Target amd64-unicode
 !include "MUI2.nsh"
 
 Name "ORVANE Control Panel ${VERSION}"
