@@ -3,6 +3,7 @@
 #include "GroupingAndTrigger.h"
 #include "Prompts.h"
 #include "SettingsKeys.h"
+#include "UnitSession.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -105,11 +106,11 @@ private:
 }  // namespace
 
 FavouriteGroupings::FavouriteGroupings(QWidget& window, PanelSettings& settings, Prompts& prompts,
-                                       GroupingAndTrigger& tables)
+                                       UnitSession& session)
     : settings_(settings),
       prompts_(prompts),
-      tables_(tables),
-      edits_(settings, tables),
+      tables_(session.tables()),
+      edits_(settings, session),
       combo_(new QComboBox(&window)) {
     combo_->hide();
     combo_->setEditable(true);

@@ -14,6 +14,7 @@
 class Prompts;
 class QObject;
 class QWidget;
+class UnitSession;
 struct GroupingAndTrigger;
 
 // The favourite groupings of the grouping screen: the combo box under "Favorite Groupings" that
@@ -28,8 +29,7 @@ public:
     static constexpr const char* kNotSelected = "Not Selected";
 
     // The combo box is a child of window, created hidden.
-    FavouriteGroupings(QWidget& window, PanelSettings& settings, Prompts& prompts,
-                       GroupingAndTrigger& tables);
+    FavouriteGroupings(QWidget& window, PanelSettings& settings, Prompts& prompts, UnitSession& session);
     ~FavouriteGroupings();
     FavouriteGroupings(const FavouriteGroupings&) = delete;
     FavouriteGroupings& operator=(const FavouriteGroupings&) = delete;
@@ -66,7 +66,7 @@ private:
 
     PanelSettings& settings_;
     Prompts& prompts_;
-    GroupingAndTrigger& tables_;
+    const GroupingAndTrigger& tables_;
     FavouriteEdits edits_;
     QPointer<QComboBox> combo_;
     int favouriteCount_ = 0;
