@@ -5,9 +5,11 @@
 #include "GroupingAndTrigger.h"
 #include "GroupingLayout.h"
 #include "PanelSettings.h"
+#include "RecordingWaits.h"
 #include "SettingsKeys.h"
 #include "SimulatedPanelTest.h"
 #include "SurfaceChecks.h"
+#include "UnitSessionTestAccess.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -51,7 +53,7 @@ struct OtherPanel {
         : linked(QFile::link(file, link)),
           store(link),
           settings(store),
-          favourites(window, settings, prompts, tables) {}
+          favourites(window, settings, prompts, session) {}
 
     void save(const QString& name) {
         favourites.RefreshFavourites();
@@ -73,7 +75,10 @@ struct OtherPanel {
     ProfileStore store;
     PanelSettings settings;
     ScriptedPrompts prompts;
-    GroupingAndTrigger tables;
+    RecordingWaits waits;
+    // A panel with no unit: only its tables count here.
+    UnitSession session{waits, StoredChannelValues{}};
+    GroupingAndTrigger& tables = UnitSessionTestAccess::tables(session);
     QWidget window;
     FavouriteGroupings favourites;
 };

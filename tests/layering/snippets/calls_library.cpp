@@ -1,5 +1,5 @@
 // A room above the session reaching for the bound library to call it directly.
-// expect: no member named 'api'
+// expect: no member named [^ ]*api
 #include "DeviceApi.h"
 #include "UnitSession.h"
 
