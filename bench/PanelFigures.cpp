@@ -3,6 +3,7 @@
 #include "Measure.h"
 #include "OffscreenPanel.h"
 #include "ScreenState.h"
+#include "UnitSessionTestAccess.h"
 
 #include <QPainter>
 
@@ -75,10 +76,10 @@ int ReadLevels(RZ470Word, RZ470Word* l1, RZ470Word* l2, RZ470Word* l3, RZ470Word
 }
 
 void AnswerFromMemory(UnitSession& session) {
-    const UnitSlot& unit = session.unit();
+    const UnitSlot& unit = UnitSessionTestAccess::unit(session);
     std::copy_n(unit.channels.begin(), rz470::kChannelCount, memoryUnit.channels.begin());
     memoryUnit.unitStatus = unit.unitStatus;
-    DeviceApi& api = session.api();
+    DeviceApi& api = UnitSessionTestAccess::api(session);
     api.GetNumDevicesConnected = CountOne;
     api.UpdateData = Succeed;
     api.DeviceActive = Active;

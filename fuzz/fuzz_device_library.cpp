@@ -10,6 +10,7 @@
 #include "ScreenRedraws.h"
 #include "ScreenState.h"
 #include "UnitSession.h"
+#include "UnitSessionTestAccess.h"
 #include "Waits.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -249,14 +250,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                        }
                                                        return static_cast<uint16_t>(storedLevel);
                                                    }});
-    PointAtFakes(session.api());
+    PointAtFakes(UnitSessionTestAccess::api(session));
     QObject::connect(&session, &UnitSession::UnitNotFound, [&session] { session.Stop(); });
     QObject::connect(&session, &UnitSession::GroupingNotCleared, [&session] { session.Stop(); });
 
     CheckedRedraws redraws;
     for (int step = 0; step < 400 && input.remaining_bytes() > 0 && !session.isStopped(); ++step) {
-        UnitSlot& unit = session.unit();
-        GroupingAndTrigger& tables = session.tables();
+        UnitSlot& unit = UnitSessionTestAccess::unit(session);
+        GroupingAndTrigger& tables = UnitSessionTestAccess::tables(session);
         switch (input.ConsumeIntegralInRange<int>(0, 8)) {
             case 0:
                 session.Tick();
@@ -291,7 +292,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 session.SendGroupingUnasked();
                 break;
             case 7:
-                DetectChanges(unit, input.PickValueInArray(kScreens), redraws);
+                DetectChanges(unit, unit.shownCopy(), input.PickValueInArray(kScreens), redraws);
                 break;
             case 8:
                 CheckUnitTexts(unit);

@@ -4,13 +4,18 @@
 #include "LedName.h"
 #include "PanelSettings.h"
 #include "UnitSession.h"
+#include "UnitSessionAccess.h"
 
 bool ChannelActions::IsPanel(int panel) {
     return panel >= 0 && panel < rz470::kChannelCount;
 }
 
 rz470::ChannelRecord& ChannelActions::Channel(int panel) {
-    return session_.table().channelAtPanel(panel);
+    return UnitSessionAccess::table(session_).channelAtPanel(panel);
+}
+
+rz470::ChannelRecord& ChannelActions::Shown(int panel) {
+    return UnitSessionAccess::table(session_).shownAtPanel(panel);
 }
 
 size_t ChannelActions::ChannelIndex(int panel) const {
@@ -18,7 +23,7 @@ size_t ChannelActions::ChannelIndex(int panel) const {
 }
 
 void ChannelActions::HoldLevel(int panel, uint16_t level) {
-    session_.unit().holdLevel(ChannelIndex(panel), level);
+    UnitSessionAccess::unit(session_).holdLevel(ChannelIndex(panel), level);
 }
 
 uint16_t ChannelActions::MinimumLevel(int panel) {
@@ -65,7 +70,7 @@ ActionResult ChannelActions::SetShownLevel(int panel, uint16_t level) {
     if (!IsPanel(panel) || level > rz470::kMaxIntensity) {
         return ActionResult::Refused(ActionOutcome::OutOfRange);
     }
-    rz470::ChannelRecord& shown = session_.table().shownAtPanel(panel);
+    rz470::ChannelRecord& shown = Shown(panel);
     if (level == shown.intensity) {
         return ActionResult::Refused(ActionOutcome::Unchanged);
     }
@@ -117,13 +122,44 @@ ActionResult ChannelActions::Switch(int panel, bool on) {
     if (on && (session_.unit().unitStatus & rz470::UnitStatus::LightGuideInserted) == 0) {
         return {ActionOutcome::LightGuideOut, WarningPopup::LightGuideOut, {}, {}};
     }
+    return Ask(panel, on, Drawn::ByCaller);
+}
+
+ActionResult ChannelActions::SwitchAllOff() {
+    if (!session_.SwitchAllOff()) {
+        return ActionResult::Sent(false);
+    }
+    for (int panel = 0; panel < rz470::kChannelCount; ++panel) {
+        MarkShown(panel, false);
+    }
+    return ActionResult::Sent(true);
+}
+
+ActionResult ChannelActions::LoopSwitchOn(int panel) {
+    if (!IsPanel(panel)) {
+        return ActionResult::Refused(ActionOutcome::OutOfRange);
+    }
+    return Ask(panel, true, Drawn::AtNextRead);
+}
+
+ActionResult ChannelActions::LoopSwitchAllOff() {
+    return ActionResult::Sent(session_.SwitchAllOff());
+}
+
+ActionResult ChannelActions::Ask(int panel, bool on, Drawn drawn) {
     if (!session_.SwitchChannel(ChannelIndex(panel), on)) {
         return ActionResult::Sent(false);
     }
-    rz470::ChannelRecord& shown = session_.table().shownAtPanel(panel);
+    if (drawn == Drawn::ByCaller) {
+        MarkShown(panel, on);
+    }
+    return ActionResult::Sent(true);
+}
+
+void ChannelActions::MarkShown(int panel, bool on) {
+    rz470::ChannelRecord& shown = Shown(panel);
     shown.status = static_cast<uint16_t>(on ? shown.status | rz470::ChannelStatus::LedOn
                                             : shown.status & ~rz470::ChannelStatus::LedOn);
-    return ActionResult::Sent(true);
 }
 
 ActionResult ChannelActions::Rename(int panel, const QString& name) {

@@ -44,8 +44,20 @@ public:
     // Asks the unit for one state, whatever the channel shows now: a script's on and off, which
     // must not turn into their opposite while an earlier switch is still on its way.
     ActionResult Switch(int panel, bool on);
+    // A script's all-off: every channel asked off, and shown off at once as a switch is.
+    ActionResult SwitchAllOff();
+    // The demo loop's steps. They meet no refusal of their own (the loop checks the interlock as
+    // it starts and stops on an alarm), and the shown copy is left to the next status read,
+    // which draws the unit's LEDs under the loop's window.
+    ActionResult LoopSwitchOn(int panel);
+    ActionResult LoopSwitchAllOff();
 
 private:
+    // Who draws a switch that went out: the caller at once, or the next status read.
+    enum class Drawn { ByCaller, AtNextRead };
+    ActionResult Ask(int panel, bool on, Drawn drawn);
+    void MarkShown(int panel, bool on);
+    rz470::ChannelRecord& Shown(int panel);
     static bool IsPanel(int panel);
     rz470::ChannelRecord& Channel(int panel);
     uint16_t MinimumLevel(int panel);

@@ -2,6 +2,10 @@
 
 #include "GroupingAndTrigger.h"
 #include "PanelSettings.h"
+#include "UnitSessionAccess.h"
+
+FavouriteEdits::FavouriteEdits(PanelSettings& settings, UnitSession& session)
+    : settings_(settings), tables_(UnitSessionAccess::tables(session)) {}
 
 bool FavouriteEdits::IsUsedSlot(int slot) const {
     return slot >= 1 && slot <= PanelSettings::kFavouriteSlots && !settings_.Favourite(slot).isFree();

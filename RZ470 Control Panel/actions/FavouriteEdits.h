@@ -5,6 +5,7 @@
 #include <QString>
 
 class PanelSettings;
+class UnitSession;
 struct GroupingAndTrigger;
 
 // The favourite groupings as the settings hold them, slots 1..10: the present grouping and mode
@@ -19,8 +20,7 @@ public:
         "The same name was found in the list, Please select a different name and try again ";
     static constexpr const char* kActionTitle = "Action";
 
-    FavouriteEdits(PanelSettings& settings, GroupingAndTrigger& tables)
-        : settings_(settings), tables_(tables) {}
+    FavouriteEdits(PanelSettings& settings, UnitSession& session);
 
     // Into the first free slot, which *slot receives; refused when every slot is used or a
     // favourite has the name (an empty name is a free slot's, so it is taken too).

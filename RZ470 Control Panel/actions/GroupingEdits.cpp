@@ -1,9 +1,10 @@
 #include "GroupingEdits.h"
 
 #include "UnitSession.h"
+#include "UnitSessionAccess.h"
 
 GroupingAndTrigger& GroupingEdits::tables() {
-    return session_.tables();
+    return UnitSessionAccess::tables(session_);
 }
 
 ActionResult GroupingEdits::Apply() {

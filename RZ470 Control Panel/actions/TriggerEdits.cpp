@@ -2,6 +2,7 @@
 
 #include "PanelSettings.h"
 #include "UnitSession.h"
+#include "UnitSessionAccess.h"
 
 #include <limits>
 
@@ -13,7 +14,7 @@ constexpr uint16_t kLongestTimeout = std::numeric_limits<uint16_t>::max();
 }  // namespace
 
 GroupingAndTrigger& TriggerEdits::tables() {
-    return session_.tables();
+    return UnitSessionAccess::tables(session_);
 }
 
 bool TriggerEdits::IsChannel(size_t channel) {

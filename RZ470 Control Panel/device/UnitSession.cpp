@@ -13,8 +13,7 @@ UnitSession::UnitSession(Waits& waits, StoredChannelValues stored)
 std::optional<QString> UnitSession::Bind(const QStringList& searchDirs) {
     std::optional<QString> failure = BindDeviceLibrary(api_, searchDirs);
     if (!failure) {
-        table_.deviceCount = 0;
-        table_.knownDeviceCount = 0;
+        table_.Prepare();
     }
     return failure;
 }
@@ -92,7 +91,7 @@ void UnitSession::PollSlots() {
 void UnitSession::ReportValuesRead() {
     emit ValuesRead();
     // Those who redraw on the read come first; the status word is then taken as reported.
-    UnitSlot& slot = unit();
+    UnitSlot& slot = table_.unit();
     if (slot.unitStatus != slot.reportedUnitStatus) {
         emit UnitStatusChanged();
         slot.reportedUnitStatus = slot.unitStatus;
@@ -111,7 +110,7 @@ void UnitSession::TakeReportedLevels(UnitSlot& slot,
     }
     if (wereUnknown && !slot.anyLevelUnknown()) {
         // What could not go while a level was unknown goes now.
-        if (&slot == &unit()) {
+        if (&slot == &table_.unit()) {
             SendIntensities();
         }
         slot.levelHeld.fill(false);
@@ -130,7 +129,7 @@ void UnitSession::UnitConnected() {
 
 void UnitSession::UnitLost() {
     // Whatever the unit had lit, the panel can no longer see: nothing is shown or read as lit.
-    UnitSlot& slot = unit();
+    UnitSlot& slot = table_.unit();
     for (rz470::ChannelRecord& record : slot.channels) {
         record.status = static_cast<uint16_t>(record.status & ~rz470::ChannelStatus::LedOn);
     }
@@ -177,8 +176,8 @@ bool UnitSession::SwitchChannel(size_t channel, bool on) {
     });
 }
 
-void UnitSession::SwitchAllOff() {
-    SendWhenActive([this](uint16_t dev) {
+bool UnitSession::SwitchAllOff() {
+    return SendWhenActive([this](uint16_t dev) {
         rz470::ForNineChannels([](size_t) { return uint8_t{0}; },
                                [&](auto... each) { return api_.TurnOFFLEDs(dev, each...); });
         for (size_t channel = 0; channel < static_cast<size_t>(rz470::kChannelCount); ++channel) {

@@ -34,7 +34,8 @@ public:
 
     UnitSession(Waits& waits, StoredChannelValues stored);
 
-    // Binds the device library found in searchDirs; the failure's message, or none.
+    // Binds the device library found in searchDirs and starts from an empty table; the failure's
+    // message, or none.
     std::optional<QString> Bind(const QStringList& searchDirs);
     bool isBound() const { return api_.isBound(); }
 
@@ -53,8 +54,8 @@ public:
     bool SendIntensities();
     // Switches one channel on or off and leaves the others alone; false when nothing was sent.
     bool SwitchChannel(size_t channel, bool on);
-    // Switches every channel off.
-    void SwitchAllOff();
+    // Switches every channel off; false when nothing was sent.
+    bool SwitchAllOff();
     // Whether the unit answers now (DeviceActive).
     bool UnitActive() const;
     // The group lists, the trigger sequence and the TTL timeouts as the unit holds them now.
@@ -70,10 +71,14 @@ public:
     // wantsSave says so. Neither call looks at whether the unit answers.
     void RestoreGroupingAndOfferSave(const std::function<bool()>& wantsSave);
 
-    DeviceApi& api() { return api_; }
-    UnitTable& table() { return table_; }
-    UnitSlot& unit() { return table_.unit(); }
-    GroupingAndTrigger& tables() { return tables_; }
+    // Read-only views. What changes the tables or reaches the library is in device/ and the
+    // actions (UnitSessionAccess), so every change goes the one way and every command meets
+    // SendWhenActive.
+    const UnitTable& table() const { return table_; }
+    const UnitSlot& unit() const { return table_.unit(); }
+    const GroupingAndTrigger& tables() const { return tables_; }
+    // The screens' record of what they drew, the one part they write.
+    ShownCopy shownCopy() { return table_.unit().shownCopy(); }
     uint16_t pollCountdown() const { return pollCountdown_; }
     uint16_t splashCountdown() const { return splashCountdown_; }
 
@@ -96,6 +101,9 @@ signals:
     void GroupingNotCleared();
 
 private:
+    friend class UnitSessionAccess;
+    friend class UnitSessionTestAccess;
+
     void UnitConnected() override;
     void UnitLost() override;
     void PollSlots();

@@ -5,6 +5,13 @@
 #include <array>
 #include <cstdint>
 
+// What the screens last drew of one unit: theirs to update as they draw, while the unit's own
+// values stay read-only to them.
+struct ShownCopy {
+    std::array<rz470::ChannelRecord, rz470::kRecordsPerSlot>& channels;
+    uint16_t& unitStatus;
+};
+
 // One connected unit: its identity, versions, status word and channel records, and a copy of
 // what the screens last drew of them.
 struct UnitSlot {
@@ -30,6 +37,7 @@ struct UnitSlot {
     std::array<bool, rz470::kChannelCount> levelHeld{};
 
     bool isEmpty() const { return deviceIndex == kEmpty; }
+    ShownCopy shownCopy() { return {shownChannels, shownUnitStatus}; }
     bool anyLevelUnknown() const;
     // A level the panel now holds for channel c, set by the user: known from here on.
     void holdLevel(size_t c, uint16_t level);
@@ -65,6 +73,12 @@ public:
         return unit().channels[panelMap[static_cast<size_t>(panel)]];
     }
     rz470::ChannelRecord& shownAtPanel(int panel) {
+        return unit().shownChannels[panelMap[static_cast<size_t>(panel)]];
+    }
+    const rz470::ChannelRecord& channelAtPanel(int panel) const {
+        return unit().channels[panelMap[static_cast<size_t>(panel)]];
+    }
+    const rz470::ChannelRecord& shownAtPanel(int panel) const {
         return unit().shownChannels[panelMap[static_cast<size_t>(panel)]];
     }
 

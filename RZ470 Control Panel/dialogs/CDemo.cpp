@@ -69,6 +69,7 @@ CDemo::CDemo(UnitSession& session, PanelSettings& panelSettings, Prompts& prompt
       prompts_(prompts),
       waits_(waits),
       sequence_(settings_, *this, *this),
+      channels_(session, panelSettings),
       units_(DialogUnits::DialogFont()),
       warningPopup_(this) {
     setWindowTitle(Text(kCaption));
@@ -145,7 +146,7 @@ void CDemo::BuildControls() {
     connect(onOff_, &QPushButton::clicked, this, &CDemo::ToggleDemoLoop);
 }
 
-void CDemo::CopyNames(UnitTable& table) {
+void CDemo::CopyNames(const UnitTable& table) {
     for (int i = 0; i < kPositions; ++i) {
         m_names[static_cast<size_t>(i)] = LedName::FromNarrow(table.channelAtPanel(i).name);
     }
@@ -510,11 +511,11 @@ void CDemo::timerEvent(QTimerEvent* event) {
 }
 
 void CDemo::SwitchOn(int position) {
-    session_.SwitchChannel(session_.table().panelMap[static_cast<size_t>(position)], true);
+    channels_.LoopSwitchOn(position);
 }
 
 void CDemo::SwitchAllOff() {
-    session_.SwitchAllOff();
+    channels_.LoopSwitchAllOff();
 }
 
 void CDemo::ShowTile(int position, Tile tile) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CError.h"
+#include "ChannelActions.h"
 #include "DemoLoopSequence.h"
 #include "DemoLoopSettings.h"
 #include "DialogUnits.h"
@@ -64,7 +65,7 @@ public:
 
     // The names of the channels at the nine panel positions, copied in before each opening.
     std::array<QString, kPositions> m_names;
-    void CopyNames(UnitTable& table);
+    void CopyNames(const UnitTable& table);
 
     // Tests run the loop's time themselves; null brings back the window's own timers.
     void SetTimers(DemoLoopTimers* timers);
@@ -150,6 +151,7 @@ private:
     Waits& waits_;
     DemoLoopSettings settings_;
     DemoLoopSequence sequence_;
+    ChannelActions channels_;
     DemoLoopTimers* externalTimers_ = nullptr;
     std::array<int, 3> windowTimers_{};  // Qt's id for loop timers 1 and 2; 0 while stopped
     bool defaultsRead_ = false;

@@ -12,19 +12,11 @@
 
 #include <QCoreApplication>
 #include <QJsonArray>
-#include <QTimer>
 
 #include <cmath>
 #include <limits>
 
 namespace {
-
-constexpr int kDrainRetryMs = 1;
-// Switches asked for and never read back are forgotten after this many reads.
-constexpr int kReadsToFollow = 4;
-// Bits of the unit's status word that are its own alarms.
-constexpr uint16_t kUnitAlarmBits =
-    rz470::UnitStatus::AlarmActive | rz470::UnitStatus::NvmFailure | rz470::UnitStatus::PerformanceAlarm;
 
 // The warning popups' texts, as one line.
 QString PopupText(WarningPopup popup) {
@@ -65,13 +57,19 @@ ScriptCommands::ScriptCommands(UnitSession& session, PanelSettings& settings, QO
       channels_(std::make_unique<ChannelActions>(session, settings)),
       grouping_(std::make_unique<GroupingEdits>(session)),
       trigger_(std::make_unique<TriggerEdits>(session, settings)),
-      drain_(new QTimer(this)) {
-    drain_->setInterval(kDrainRetryMs);
-    connect(drain_, &QTimer::timeout, this, &ScriptCommands::DrainWaiting);
-    connect(&session_, &UnitSession::TickStarting, this, &ScriptCommands::TickStarting);
-    connect(&session_, &UnitSession::ValuesRead, this, &ScriptCommands::ValuesRead);
-    connect(&session_, &UnitSession::SwitchAsked, this, &ScriptCommands::SwitchAsked);
-    connect(&session_, &UnitSession::UnitNotFound, this, &ScriptCommands::Lost);
+      events_(new ChangeEvents(session.table(), this)),
+      waiting_(new WaitingCommands([this] { return MayRunNow(); }, this)) {
+    connect(&session_, &UnitSession::TickStarting, events_,
+            [this] { events_->TickStarting(demoLoopQuery_ && demoLoopQuery_()); });
+    connect(&session_, &UnitSession::ValuesRead, events_, &ChangeEvents::ValuesRead);
+    connect(&session_, &UnitSession::SwitchAsked, events_, &ChangeEvents::SwitchAsked);
+    connect(&session_, &UnitSession::UnitNotFound, events_, &ChangeEvents::Lost);
+    connect(events_, &ChangeEvents::ChannelChanged, this, &ScriptCommands::ChannelChanged);
+    connect(events_, &ChangeEvents::AlarmChanged, this, &ScriptCommands::AlarmChanged);
+    connect(events_, &ChangeEvents::UnitFound, this, &ScriptCommands::UnitFound);
+    connect(events_, &ChangeEvents::UnitLost, this, &ScriptCommands::UnitLost);
+    connect(events_, &ChangeEvents::StateChanged, this, &ScriptCommands::StateChanged);
+    connect(events_, &ChangeEvents::DemoLoopChanged, this, &ScriptCommands::DemoLoopChanged);
 }
 
 ScriptCommands::~ScriptCommands() = default;
@@ -123,9 +121,9 @@ QJsonObject ScriptCommands::Status() const {
             {QStringLiteral("lightGuide"), (unit.unitStatus & rz470::UnitStatus::LightGuideInserted) != 0},
             {QStringLiteral("knobLock"), (unit.unitStatus & rz470::UnitStatus::KnobLocked) != 0},
             {QStringLiteral("triggered"), triggered},
-            {QStringLiteral("unitAlarm"), unit.unitStatus & kUnitAlarmBits},
+            {QStringLiteral("unitAlarm"), unit.unitStatus & ChangeEvents::kUnitAlarmBits},
             {QStringLiteral("scriptingAllowed"), scriptingAllowed()},
-            {QStringLiteral("demoLoop"), demoLoop_},
+            {QStringLiteral("demoLoop"), events_->demoLoopRunning()},
             {QStringLiteral("channels"), channels}};
 }
 
@@ -200,7 +198,7 @@ std::optional<ScriptReply> ScriptCommands::ActRefusal() const {
     if (!scriptingAllowed()) {
         return ScriptReply::Error(scripterrors::kOff, QStringLiteral("scripting is off"));
     }
-    if (demoLoop_ || (demoLoopQuery_ && demoLoopQuery_())) {
+    if (events_->demoLoopRunning() || (demoLoopQuery_ && demoLoopQuery_())) {
         return ScriptReply::Error(scripterrors::kBusy, QStringLiteral("busy: demo loop"));
     }
     if (!idle()) {
@@ -258,36 +256,41 @@ ScriptReply ScriptCommands::Acting(Act&& act) {
     if (std::optional<ScriptReply> refusal = ActRefusal()) {
         return *refusal;
     }
-    ScriptReply reply;
-    {
-        acting_ = true;
-        reply = act();
-        acting_ = false;
-    }
-    Observe(changedby::kScript);
+    events_->SetActing(true);
+    const ScriptReply reply = act();
+    events_->SetActing(false);
+    events_->Observe(changedby::kScript);
     return reply;
 }
 
-ScriptReply ScriptCommands::Switch(const QList<int>& channels, bool on) {
+template <typename Act>
+ScriptReply ScriptCommands::OnChannels(const QList<int>& channels, Act&& act) {
     if (std::optional<ScriptReply> usage = CheckChannels(channels)) {
         return *usage;
     }
-    return Acting([&] {
-        for (const int channel : channels) {
-            const ScriptReply reply = Reply(channels_->Switch(channel - 1, on), channel);
-            if (!reply.ok) {
-                return reply;
+    return act();
+}
+
+ScriptReply ScriptCommands::Switch(const QList<int>& channels, bool on) {
+    return OnChannels(channels, [&] {
+        return Acting([&] {
+            for (const int channel : channels) {
+                const ScriptReply reply = Reply(channels_->Switch(channel - 1, on), channel);
+                if (!reply.ok) {
+                    return reply;
+                }
+                emit ScriptSwitched(channel, on);
             }
-            emit ScriptSwitched(channel, on);
-        }
-        return ScriptReply::Done();
+            return ScriptReply::Done();
+        });
     });
 }
 
 ScriptReply ScriptCommands::SetLevel(const QList<int>& channels, double percent) {
-    if (std::optional<ScriptReply> usage = CheckChannels(channels)) {
-        return *usage;
-    }
+    return OnChannels(channels, [&] { return SetLevelOn(channels, percent); });
+}
+
+ScriptReply ScriptCommands::SetLevelOn(const QList<int>& channels, double percent) {
     if (!std::isfinite(percent) || percent < 0.0 || percent > std::numeric_limits<float>::max()) {
         return ScriptReply::Error(scripterrors::kUsage, QStringLiteral("a level is a percentage"));
     }
@@ -313,20 +316,21 @@ ScriptReply ScriptCommands::SetLevel(const QList<int>& channels, double percent)
 
 ScriptReply ScriptCommands::AllOff() {
     return Acting([&] {
-        session_.SwitchAllOff();
-        for (int channel = 1; channel <= kChannels; ++channel) {
-            rz470::ChannelRecord& shown = session_.table().shownAtPanel(channel - 1);
-            shown.status = static_cast<uint16_t>(shown.status & ~rz470::ChannelStatus::LedOn);
-            emit ScriptSwitched(channel, false);
+        const ActionResult result = channels_->SwitchAllOff();
+        if (result.outcome == ActionOutcome::Done) {
+            for (int channel = 1; channel <= kChannels; ++channel) {
+                emit ScriptSwitched(channel, false);
+            }
         }
-        return ScriptReply::Done();
+        return Reply(result, 0);
     });
 }
 
 ScriptReply ScriptCommands::Rename(int channel, const QString& name) {
-    if (!IsChannel(channel)) {
-        return *CheckChannels({channel});
-    }
+    return OnChannels({channel}, [&] { return RenameOn(channel, name); });
+}
+
+ScriptReply ScriptCommands::RenameOn(int channel, const QString& name) {
     if (const std::optional<QString> refusal = LedName::Refusal(name)) {
         return ScriptReply::Error(scripterrors::kUsage, *refusal);
     }
@@ -358,9 +362,10 @@ ScriptReply ScriptCommands::SetGroupingMode(int mode) {
 }
 
 ScriptReply ScriptCommands::SetGroup(int channel, int group) {
-    if (!IsChannel(channel)) {
-        return *CheckChannels({channel});
-    }
+    return OnChannels({channel}, [&] { return SetGroupOn(channel, group); });
+}
+
+ScriptReply ScriptCommands::SetGroupOn(int channel, int group) {
     if (group < 0 || group > GroupingAndTrigger::kGroupCount) {
         return ScriptReply::Error(scripterrors::kUsage, QStringLiteral("groups are 0 to 6"));
     }
@@ -384,7 +389,7 @@ ScriptReply ScriptCommands::LoadFavourite(const QString& name) {
         return ScriptReply::Error(scripterrors::kUsage, QStringLiteral("name a favourite"));
     }
     return Acting([&] {
-        FavouriteEdits favourites(settings_, session_.tables());
+        FavouriteEdits favourites(settings_, session_);
         const int slot = favourites.SlotHolding(name);
         if (slot == 0) {
             return ScriptReply::Error(scripterrors::kNotFound,
@@ -401,9 +406,10 @@ ScriptReply ScriptCommands::LoadFavourite(const QString& name) {
 }
 
 ScriptReply ScriptCommands::SetTimeout(int channel, int minutes) {
-    if (!IsChannel(channel)) {
-        return *CheckChannels({channel});
-    }
+    return OnChannels({channel}, [&] { return SetTimeoutOn(channel, minutes); });
+}
+
+ScriptReply ScriptCommands::SetTimeoutOn(int channel, int minutes) {
     if (minutes < 0 || minutes > std::numeric_limits<uint16_t>::max()) {
         return ScriptReply::Error(scripterrors::kUsage, QStringLiteral("a timeout is 0 to 65535 minutes"));
     }
@@ -416,9 +422,10 @@ ScriptReply ScriptCommands::SetTimeout(int channel, int minutes) {
 }
 
 ScriptReply ScriptCommands::SetSequence(int channel, int step) {
-    if (!IsChannel(channel)) {
-        return *CheckChannels({channel});
-    }
+    return OnChannels({channel}, [&] { return SetSequenceOn(channel, step); });
+}
+
+ScriptReply ScriptCommands::SetSequenceOn(int channel, int step) {
     if (step < 0 || step > TriggerEdits::kLastSequenceStep) {
         return ScriptReply::Error(scripterrors::kUsage, QStringLiteral("a sequence step is 0 to 9"));
     }
@@ -428,117 +435,6 @@ ScriptReply ScriptCommands::SetSequence(int channel, int step) {
         TablesEdited();
         return reply;
     });
-}
-
-// ---- events
-
-ScriptCommands::Seen ScriptCommands::SeenNow(int channel) const {
-    const UnitSlot& unit = session_.unit();
-    const size_t index = IndexOf(channel);
-    const rz470::ChannelRecord& record = unit.channels[index];
-    return Seen{(record.status & rz470::ChannelStatus::LedOn) != 0,
-                unit.levelUnknown[index] ? -1 : int(record.intensity), LedName::FromNarrow(record.name),
-                static_cast<uint>(record.status & rz470::ChannelStatus::AlarmMask)};
-}
-
-void ScriptCommands::Observe(const QString& by) {
-    if (!connected_) {
-        return;
-    }
-    bool changed = false;
-    for (int channel = 1; channel <= kChannels; ++channel) {
-        Seen& seen = seen_[static_cast<size_t>(channel - 1)];
-        Seen now = SeenNow(channel);
-        now.alarm = seen.alarm;
-        AskedSwitch& asked = asked_[static_cast<size_t>(channel - 1)];
-        QString who = by;
-        if (now.on != seen.on && asked.pending && asked.on == now.on) {
-            who = asked.by;
-            asked.pending = false;
-        }
-        if (now.on != seen.on || now.level != seen.level || now.name != seen.name) {
-            seen = now;
-            changed = true;
-            emit ChannelChanged(channel, now.on, now.level, now.name, who);
-        }
-    }
-    if (changed) {
-        emit StateChanged();
-    }
-}
-
-void ScriptCommands::TickStarting() {
-    const bool running = demoLoopQuery_ && demoLoopQuery_();
-    if (running != demoLoop_) {
-        demoLoop_ = running;
-        emit DemoLoopChanged(running);
-        emit StateChanged();
-    }
-    // Script acts are reported as they run and the unit's at its reads: what else changed since
-    // the last tick was done on the panel.
-    Observe(changedby::kPanel);
-}
-
-void ScriptCommands::ValuesRead() {
-    const UnitSlot& unit = session_.unit();
-    if (!connected_) {
-        if (unit.isEmpty()) {
-            return;
-        }
-        connected_ = true;
-        // What the unit holds when it is found is where events start from.
-        for (int channel = 1; channel <= kChannels; ++channel) {
-            seen_[static_cast<size_t>(channel - 1)] = SeenNow(channel);
-        }
-        unitAlarm_ = unit.unitStatus & kUnitAlarmBits;
-        emit UnitFound();
-        emit StateChanged();
-        return;
-    }
-    Observe(changedby::kUnit);
-    for (AskedSwitch& asked : asked_) {
-        if (asked.pending && --asked.readsLeft <= 0) {
-            asked.pending = false;
-        }
-    }
-    bool alarmsChanged = false;
-    for (int channel = 1; channel <= kChannels; ++channel) {
-        const uint bits = unit.channels[IndexOf(channel)].status & rz470::ChannelStatus::AlarmMask;
-        uint& seen = seen_[static_cast<size_t>(channel - 1)].alarm;
-        if (bits != seen) {
-            seen = bits;
-            alarmsChanged = true;
-            emit AlarmChanged(channel, bits != 0, bits);
-        }
-    }
-    const uint unitBits = unit.unitStatus & kUnitAlarmBits;
-    if (unitBits != unitAlarm_) {
-        unitAlarm_ = unitBits;
-        alarmsChanged = true;
-        emit AlarmChanged(0, unitBits != 0, unitBits);
-    }
-    if (alarmsChanged || unit.unitStatus != unitStatus_) {
-        unitStatus_ = unit.unitStatus;
-        emit StateChanged();
-    }
-}
-
-void ScriptCommands::SwitchAsked(size_t channel, bool on) {
-    for (int panel = 0; panel < kChannels; ++panel) {
-        if (session_.table().panelMap[static_cast<size_t>(panel)] == channel) {
-            asked_[static_cast<size_t>(panel)] =
-                AskedSwitch{true, on, acting_ ? changedby::kScript : changedby::kPanel, kReadsToFollow};
-        }
-    }
-}
-
-void ScriptCommands::Lost() {
-    if (!connected_) {
-        return;
-    }
-    connected_ = false;
-    emit UnitLost();
-    emit StateChanged();
 }
 
 void ScriptCommands::TablesEdited() {
@@ -553,7 +449,7 @@ bool ScriptCommands::idle() const {
 }
 
 bool ScriptCommands::UnitGone() const {
-    return !connected_ || session_.isStopped() || session_.unit().isEmpty();
+    return !events_->connected() || session_.isStopped() || session_.unit().isEmpty();
 }
 
 bool ScriptCommands::MayRunNow() const {
@@ -561,25 +457,5 @@ bool ScriptCommands::MayRunNow() const {
 }
 
 bool ScriptCommands::RunWhenIdle(std::function<void()> job) {
-    if (waiting_.empty() && MayRunNow()) {
-        job();
-        return true;
-    }
-    if (waiting_.size() >= kMaxWaiting) {
-        return false;
-    }
-    waiting_.push_back(std::move(job));
-    drain_->start();
-    return true;
-}
-
-void ScriptCommands::DrainWaiting() {
-    while (!waiting_.empty() && MayRunNow()) {
-        std::function<void()> job = std::move(waiting_.front());
-        waiting_.pop_front();
-        job();
-    }
-    if (waiting_.empty()) {
-        drain_->stop();
-    }
+    return waiting_->RunWhenIdle(std::move(job));
 }

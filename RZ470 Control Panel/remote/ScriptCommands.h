@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ChangeEvents.h"
+#include "WaitingCommands.h"
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -7,10 +10,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,7 +19,6 @@
 class ChannelActions;
 class GroupingEdits;
 class PanelSettings;
-class QTimer;
 class TriggerEdits;
 class UnitSession;
 struct ActionResult;
@@ -47,24 +47,18 @@ inline const QString kAbsent = QStringLiteral("absent");
 inline const QString kNotFound = QStringLiteral("not-found");
 }  // namespace scripterrors
 
-// Who changed a channel, as events name it.
-namespace changedby {
-inline const QString kPanel = QStringLiteral("panel");
-inline const QString kScript = QStringLiteral("script");
-inline const QString kUnit = QStringLiteral("unit");
-}  // namespace changedby
-
 // What a script may read and do to the unit while the panel runs it: every act goes the way the
 // same click goes, so it meets the same refusals and stores the same values, but it never opens
 // a dialog. Channels are numbered 1..9 as the panel labels them; levels read in tenths of a
-// percent. Both transports call it from the panel's thread.
+// percent. Both transports call it from the panel's thread. The events it sends come from its
+// ChangeEvents, and commands that must wait for a tick to end wait in its WaitingCommands.
 class ScriptCommands : public QObject {
     Q_OBJECT
 
 public:
     static constexpr int kChannels = 9;
     // Commands waiting for a poll tick to end; past this the transport answers busy.
-    static constexpr size_t kMaxWaiting = 256;
+    static constexpr size_t kMaxWaiting = WaitingCommands::kMaxWaiting;
 
     ScriptCommands(UnitSession& session, PanelSettings& settings, QObject* parent = nullptr);
     ~ScriptCommands() override;
@@ -92,7 +86,7 @@ public:
     bool scriptingAllowed() const;
     void SetScriptingAllowed(bool allowed);
     // Whether the panel's demo loop runs, asked on every tick; acts are refused meanwhile.
-    bool demoLoopRunning() const { return demoLoop_; }
+    bool demoLoopRunning() const { return events_->demoLoopRunning(); }
     void SetDemoLoopQuery(std::function<bool()> running) { demoLoopQuery_ = std::move(running); }
     // Texts only the panel builds: its error list and the serial number as it prints it.
     void SetErrorSource(std::function<QStringList()> errors) { errors_ = std::move(errors); }
@@ -123,20 +117,6 @@ signals:
     void TablesChanged();
 
 private:
-    struct Seen {
-        bool on = false;
-        int level = -1;
-        QString name;
-        uint alarm = 0;
-    };
-    // A switch asked for and not yet read back, and who asked.
-    struct AskedSwitch {
-        bool pending = false;
-        bool on = false;
-        QString by;
-        int readsLeft = 0;
-    };
-
     // No unit answers the panel: never found, lost, or the panel has ended.
     bool UnitGone() const;
     bool MayRunNow() const;
@@ -144,6 +124,15 @@ private:
     std::optional<ScriptReply> ActRefusal() const;
     // The channels as panel positions, or the usage error they earn.
     std::optional<ScriptReply> CheckChannels(const QList<int>& channels) const;
+    // Runs act once the channels passed their check: the one guard of every act on channels.
+    template <typename Act>
+    ScriptReply OnChannels(const QList<int>& channels, Act&& act);
+    // The acts on channels that passed it.
+    ScriptReply SetLevelOn(const QList<int>& channels, double percent);
+    ScriptReply RenameOn(int channel, const QString& name);
+    ScriptReply SetGroupOn(int channel, int group);
+    ScriptReply SetTimeoutOn(int channel, int minutes);
+    ScriptReply SetSequenceOn(int channel, int step);
     ScriptReply Reply(const ActionResult& result, int channel) const;
     static bool IsChannel(int channel) { return channel >= 1 && channel <= kChannels; }
     size_t IndexOf(int channel) const;
@@ -153,14 +142,6 @@ private:
     template <typename Act>
     ScriptReply Acting(Act&& act);
 
-    Seen SeenNow(int channel) const;
-    // What is known now against what was last reported: the differences are reported as by's.
-    void Observe(const QString& by);
-    void TickStarting();
-    void ValuesRead();
-    void SwitchAsked(size_t channel, bool on);
-    void Lost();
-    void DrainWaiting();
     void TablesEdited();
 
     UnitSession& session_;
@@ -171,13 +152,6 @@ private:
     std::function<bool()> demoLoopQuery_;
     std::function<QStringList()> errors_;
     std::function<QString()> serial_;
-    bool demoLoop_ = false;
-    bool connected_ = false;
-    bool acting_ = false;
-    uint unitAlarm_ = 0;
-    uint16_t unitStatus_ = 0;
-    std::array<Seen, kChannels> seen_{};
-    std::array<AskedSwitch, kChannels> asked_{};
-    std::deque<std::function<void()>> waiting_;
-    QTimer* drain_;
+    ChangeEvents* events_;
+    WaitingCommands* waiting_;
 };

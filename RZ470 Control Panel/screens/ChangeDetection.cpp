@@ -5,12 +5,12 @@
 
 #include <cstring>
 
-void DetectChanges(UnitSlot& unit, ScreenState screen, ScreenRedraws& redraws) {
+void DetectChanges(const UnitSlot& unit, ShownCopy drawn, ScreenState screen, ScreenRedraws& redraws) {
     const bool main = screen.kind() == ScreenState::Kind::Main;
     const bool alarms = screen.kind() == ScreenState::Kind::Alarms;
     for (int k = 0; k < rz470::kChannelCount; ++k) {
-        rz470::ChannelRecord& now = unit.channels[static_cast<size_t>(k)];
-        rz470::ChannelRecord& shown = unit.shownChannels[static_cast<size_t>(k)];
+        const rz470::ChannelRecord& now = unit.channels[static_cast<size_t>(k)];
+        rz470::ChannelRecord& shown = drawn.channels[static_cast<size_t>(k)];
 
         if (now.status != shown.status) {
             if (main) {
@@ -38,11 +38,11 @@ void DetectChanges(UnitSlot& unit, ScreenState screen, ScreenRedraws& redraws) {
         }
     }
 
-    if (unit.unitStatus != unit.shownUnitStatus) {
+    if (unit.unitStatus != drawn.unitStatus) {
         redraws.DrawStatusIcons();
         if (alarms) {
             redraws.UpdateAlarmTiles();
         }
-        unit.shownUnitStatus = unit.unitStatus;
+        drawn.unitStatus = unit.unitStatus;
     }
 }

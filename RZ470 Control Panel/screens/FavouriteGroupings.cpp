@@ -3,6 +3,7 @@
 #include "GroupingAndTrigger.h"
 #include "Prompts.h"
 #include "SettingsKeys.h"
+#include "UnitSession.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -104,10 +105,10 @@ private:
 }  // namespace
 
 FavouriteGroupings::FavouriteGroupings(QWidget& window, PanelSettings& settings, Prompts& prompts,
-                                       GroupingAndTrigger& tables)
+                                       UnitSession& session)
     : prompts_(prompts),
-      tables_(tables),
-      edits_(settings, tables),
+      tables_(session.tables()),
+      edits_(settings, session),
       list_(settings, edits_),
       combo_(new QComboBox(&window)) {
     combo_->hide();

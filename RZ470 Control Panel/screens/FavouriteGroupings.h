@@ -13,6 +13,7 @@
 class Prompts;
 class QObject;
 class QWidget;
+class UnitSession;
 struct GroupingAndTrigger;
 
 // The favourite groupings of the grouping screen: the combo box under "Favorite Groupings" that
@@ -21,8 +22,7 @@ struct GroupingAndTrigger;
 class FavouriteGroupings {
 public:
     // The combo box is a child of window, created hidden.
-    FavouriteGroupings(QWidget& window, PanelSettings& settings, Prompts& prompts,
-                       GroupingAndTrigger& tables);
+    FavouriteGroupings(QWidget& window, PanelSettings& settings, Prompts& prompts, UnitSession& session);
     ~FavouriteGroupings();
     FavouriteGroupings(const FavouriteGroupings&) = delete;
     FavouriteGroupings& operator=(const FavouriteGroupings&) = delete;
@@ -53,7 +53,7 @@ private:
     void SaveNew();
 
     Prompts& prompts_;
-    GroupingAndTrigger& tables_;
+    const GroupingAndTrigger& tables_;
     FavouriteEdits edits_;
     FavouriteList list_;
     QPointer<QComboBox> combo_;

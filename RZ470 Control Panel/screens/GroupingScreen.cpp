@@ -92,13 +92,13 @@ GroupingScreen::GroupingScreen(ScreenContext& context)
     : OpenedLedStripScreen(context, kGroupingStrip),
       edits_(context.session),
       favourites_(std::make_unique<FavouriteGroupings>(context.window, context.settings, context.prompts,
-                                                       context.session.tables())) {
+                                                       context.session)) {
     BuildButtons();
 }
 
 GroupingScreen::~GroupingScreen() = default;
 
-GroupingAndTrigger& GroupingScreen::tables() {
+const GroupingAndTrigger& GroupingScreen::tables() const {
     return ctx_.session.tables();
 }
 

@@ -53,7 +53,7 @@ private:
     std::vector<int> OpenedControls() const override;
     QString PanelValue(int panel) override;
     void DrawModeSwitches();
-    GroupingAndTrigger& tables();
+    const GroupingAndTrigger& tables() const;
     uint8_t OpenedGroup();
     void ClearGroup();
     void StepDown();

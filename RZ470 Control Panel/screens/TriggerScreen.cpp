@@ -24,7 +24,7 @@ TriggerScreen::TriggerScreen(ScreenContext& context)
     BuildButtons();
 }
 
-GroupingAndTrigger& TriggerScreen::tables() {
+const GroupingAndTrigger& TriggerScreen::tables() const {
     return ctx_.session.tables();
 }
 

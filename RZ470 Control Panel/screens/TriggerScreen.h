@@ -47,7 +47,7 @@ private:
     void BuildButtons() override;
     std::vector<int> OpenedControls() const override;
     QString PanelValue(int panel) override;
-    GroupingAndTrigger& tables();
+    const GroupingAndTrigger& tables() const;
     uint16_t OpenedTimeout();
     uint8_t OpenedSequence();
     // One edit of the opened LED's values (clear, or an arrow's step), then its values drawn again.

@@ -102,7 +102,6 @@ bool CRZ470ControlPanelDlg::InitDialog() {
         SendCloseMessage();
         return true;
     }
-    session_.table().Prepare();
     // The fonts come before the poll timer: the font message's own loop would otherwise let
     // the ticks find the unit and end the title phase before the title is even shown.
     CreateFonts();

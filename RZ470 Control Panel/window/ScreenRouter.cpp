@@ -91,5 +91,6 @@ void ScreenRouter::Release() {
 }
 
 void ScreenRouter::DetectChanges() {
-    ::DetectChanges(session_.unit(), screenState_, redraws_ != nullptr ? *redraws_ : Shown());
+    ::DetectChanges(session_.unit(), session_.shownCopy(), screenState_,
+                    redraws_ != nullptr ? *redraws_ : Shown());
 }

@@ -11,6 +11,7 @@
 #include "TestPaths.h"
 #include "TriggerEdits.h"
 #include "UnitSession.h"
+#include "UnitSessionTestAccess.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,6 +19,7 @@
 #include <dlfcn.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 Q_DECLARE_METATYPE(ActionOutcome)
@@ -36,17 +38,18 @@ struct Bench {
           channels(session, settings),
           grouping(session),
           trigger(session, settings),
-          favourites(settings, session.tables()) {}
+          favourites(settings, session) {}
 
     bool start() {
         if (session.Bind({testpaths::binDir()})) {
             return false;
         }
-        simCommand = reinterpret_cast<RZ470Sim_Command_t>(dlsym(session.api().module, "RZ470Sim_Command"));
+        simCommand = reinterpret_cast<RZ470Sim_Command_t>(
+            dlsym(UnitSessionTestAccess::api(session).module, "RZ470Sim_Command"));
         if (simCommand == nullptr || sim(QStringLiteral("reset")) != QLatin1String("ok")) {
             return false;
         }
-        session.table().Prepare();
+        UnitSessionTestAccess::table(session).Prepare();
         return true;
     }
     QString sim(const QString& command) const {
@@ -96,7 +99,9 @@ private:
     QTemporaryDir home_;
     std::unique_ptr<Bench> bench_;
 
-    rz470::ChannelRecord& channel(int c) { return bench_->session.unit().channels[static_cast<size_t>(c)]; }
+    rz470::ChannelRecord& channel(int c) {
+        return UnitSessionTestAccess::unit(bench_->session).channels[static_cast<size_t>(c)];
+    }
     int storedIntensity(int wavelength) {
         return bench_->store.readInt(settings::kIntensitiesSection,
                                      QStringLiteral("Intensity%1").arg(wavelength), -1);
@@ -126,7 +131,9 @@ private slots:
     void switching_data() {
         QTest::addColumn<QStringList>("before");  // steered and read first
         QTest::addColumn<QStringList>("after");   // steered after the read, not read
-        QTest::addColumn<QString>("ask");         // toggle, as the switch does; on or off, as a script
+        // toggle, as the switch does; on, off or all off, as a script; loop on or loop all off, as the
+        // demo loop
+        QTest::addColumn<QString>("ask");
         QTest::addColumn<ActionOutcome>("outcome");
         QTest::addColumn<int>("popup");  // -1: none
         QTest::addColumn<QString>("sent");
@@ -163,6 +170,23 @@ private slots:
             << ActionOutcome::LightGuideOut << int(WarningPopup::LightGuideOut) << "";
         QTest::newRow("unit absent") << QStringList{} << QStringList{"unplug 0"} << "toggle"
                                      << ActionOutcome::UnitAbsent << -1 << "";
+        QTest::newRow("script all off")
+            << lit << QStringList{} << "all off" << ActionOutcome::Done << -1 << "TurnOFFLEDs";
+        QTest::newRow("script all off, unit absent")
+            << lit << QStringList{"unplug 0"} << "all off" << ActionOutcome::UnitAbsent << -1 << "";
+        // The demo loop checks the interlock itself as it starts and stops on an alarm: its steps
+        // go out as they are.
+        QTest::newRow("loop on") << QStringList{} << QStringList{} << "loop on" << ActionOutcome::Done << -1
+                                 << "TurnONLEDs";
+        QTest::newRow("loop on, alarm") << QStringList{"channel-status 6 set nvm"} << QStringList{}
+                                        << "loop on" << ActionOutcome::Done << -1 << "TurnONLEDs";
+        QTest::newRow("loop on, light guide out")
+            << QStringList{"unit-status clear lightguide"} << QStringList{} << "loop on"
+            << ActionOutcome::Done << -1 << "TurnONLEDs";
+        QTest::newRow("loop on, unit absent")
+            << QStringList{} << QStringList{"unplug 0"} << "loop on" << ActionOutcome::UnitAbsent << -1 << "";
+        QTest::newRow("loop all off")
+            << lit << QStringList{} << "loop all off" << ActionOutcome::Done << -1 << "TurnOFFLEDs";
     }
     void switching() {
         QFETCH(QStringList, before);
@@ -177,11 +201,31 @@ private slots:
         }
         bench_->clearLog();
 
+        // The shown copy starts opposite to where the switch goes, so that any write to it shows.
+        const bool goesOn = sent == QLatin1String("TurnONLEDs");
+        rz470::ChannelRecord& shown = UnitSessionTestAccess::table(bench_->session).shownAtPanel(5);
+        shown.status = goesOn ? 0 : rz470::ChannelStatus::LedOn;
+        const uint16_t shownBefore = shown.status;
+
         ChannelActions& actions = bench_->channels;
-        const ActionResult result = ask == QLatin1String("toggle")
-                                        ? actions.ToggleSwitch(5)
-                                        : actions.Switch(5, ask == QLatin1String("on"));
+        const std::map<QString, std::function<ActionResult()>> asks{
+            {QStringLiteral("toggle"), [&] { return actions.ToggleSwitch(5); }},
+            {QStringLiteral("on"), [&] { return actions.Switch(5, true); }},
+            {QStringLiteral("off"), [&] { return actions.Switch(5, false); }},
+            {QStringLiteral("all off"), [&] { return actions.SwitchAllOff(); }},
+            {QStringLiteral("loop on"), [&] { return actions.LoopSwitchOn(5); }},
+            {QStringLiteral("loop all off"), [&] { return actions.LoopSwitchAllOff(); }},
+        };
+        const ActionResult result = asks.at(ask)();
         QCOMPARE(result.outcome, outcome);
+        // A click or a script draws the switch at once, so the shown copy takes it; the demo loop
+        // leaves it to the next status read. Nothing sent, nothing shown.
+        const bool drawnByCaller = !ask.startsWith(QLatin1String("loop"));
+        if (outcome == ActionOutcome::Done && drawnByCaller) {
+            QCOMPARE((shown.status & rz470::ChannelStatus::LedOn) != 0, goesOn);
+        } else {
+            QCOMPARE(shown.status, shownBefore);
+        }
         QCOMPARE(result.popup ? int(*result.popup) : -1, popup);
         QCOMPARE(bench_->commandsSent(), sent.isEmpty() ? QStringList{} : QStringList{sent});
         if (sent == QLatin1String("TurnOFFLEDs")) {
@@ -250,7 +294,7 @@ private slots:
         QCOMPARE(channel(2).intensity, uint16_t(500));
         channel(2).minIntensityPercent = static_cast<uint16_t>(minimumPercent);
         // As the main screen last drew it.
-        bench_->session.table().shownAtPanel(2).intensity = 500;
+        UnitSessionTestAccess::table(bench_->session).shownAtPanel(2).intensity = 500;
         if (unplugged) {
             QCOMPARE(bench_->sim(QStringLiteral("unplug 0")), QStringLiteral("ok"));
         }
@@ -287,12 +331,12 @@ private slots:
     // While another channel's level is unknown nothing can go, as the unit takes all nine at
     // once; the level set is held, and stored as it is now known.
     void aLevelSetWhileAnotherIsUnknownIsHeldNotSent() {
-        bench_->session.unit().levelUnknown[0] = true;
-        bench_->session.unit().levelUnknown[2] = true;
+        UnitSessionTestAccess::unit(bench_->session).levelUnknown[0] = true;
+        UnitSessionTestAccess::unit(bench_->session).levelUnknown[2] = true;
         bench_->clearLog();
         QCOMPARE(bench_->channels.SetTypedLevel(2, 37.3f).outcome, ActionOutcome::UnitAbsent);
         QCOMPARE(channel(2).intensity, uint16_t(373));
-        QVERIFY(!bench_->session.unit().levelUnknown[2]);
+        QVERIFY(!UnitSessionTestAccess::unit(bench_->session).levelUnknown[2]);
         QVERIFY(bench_->commandsSent().isEmpty());
         QCOMPARE(storedIntensity(435), 373);
     }
@@ -307,7 +351,8 @@ private slots:
             << 1 << "ABCDEFGH" << ActionOutcome::Done << QByteArray("ABCDEFGH") << "ABCDEFGH";
         // Kept as written or not at all: never "?max".
         QTest::newRow("outside Latin-1: the old name kept and stored again")
-            << 1 << QString::fromUtf8("\u03bbmax") << ActionOutcome::OutOfRange << QByteArray("405nm") << "405nm";
+            << 1 << QString::fromUtf8("\u03bbmax") << ActionOutcome::OutOfRange << QByteArray("405nm")
+            << "405nm";
         QTest::newRow("line breaks: the old name kept and stored again")
             << 1 << "a\nok\nb" << ActionOutcome::OutOfRange << QByteArray("405nm") << "405nm";
         QTest::newRow("too long: the old name kept and stored again")
@@ -359,7 +404,7 @@ private slots:
         QFETCH(bool, unplugged);
         QFETCH(ActionOutcome, outcome);
         QFETCH(int, group);
-        GroupingAndTrigger& tables = bench_->session.tables();
+        GroupingAndTrigger& tables = UnitSessionTestAccess::tables(bench_->session);
         tables.groupingMode = 1;
         tables.ledGroup[3] = static_cast<uint8_t>(startGroup);
         if (unplugged) {
@@ -395,7 +440,7 @@ private slots:
         QFETCH(Groups, groups);
         QFETCH(bool, sent);
         QFETCH(bool, warned);
-        GroupingAndTrigger& tables = bench_->session.tables();
+        GroupingAndTrigger& tables = UnitSessionTestAccess::tables(bench_->session);
         tables.groupingMode = static_cast<uint8_t>(startMode);
         tables.ledGroup = startGroups;
         bench_->clearLog();
@@ -443,10 +488,10 @@ private slots:
         QFETCH(int, step);
         QFETCH(QString, sent);
         QFETCH(bool, stored);
-        GroupingAndTrigger& tables = bench_->session.tables();
+        GroupingAndTrigger& tables = UnitSessionTestAccess::tables(bench_->session);
         tables.ttlTimeout[4] = 10;
         tables.triggerSequence[4] = 9;
-        bench_->session.unit().firmwareVersion = static_cast<uint16_t>(version);
+        UnitSessionTestAccess::unit(bench_->session).firmwareVersion = static_cast<uint16_t>(version);
         bench_->clearLog();
         QCOMPARE(edit(bench_->trigger).outcome, outcome);
         QCOMPARE(int(tables.ttlTimeout[4]), timeout);
@@ -477,12 +522,12 @@ private slots:
         QFETCH(bool, up);
         QFETCH(ActionOutcome, outcome);
         QFETCH(int, timeout);
-        bench_->session.tables().ttlTimeout[0] = static_cast<uint16_t>(start);
-        bench_->session.unit().firmwareVersion = static_cast<uint16_t>(version);
+        UnitSessionTestAccess::tables(bench_->session).ttlTimeout[0] = static_cast<uint16_t>(start);
+        UnitSessionTestAccess::unit(bench_->session).firmwareVersion = static_cast<uint16_t>(version);
         const ActionResult result =
             up ? bench_->trigger.StepTimeoutUp(0) : bench_->trigger.StepTimeoutDown(0);
         QCOMPARE(result.outcome, outcome);
-        QCOMPARE(int(bench_->session.tables().ttlTimeout[0]), timeout);
+        QCOMPARE(int(UnitSessionTestAccess::tables(bench_->session).ttlTimeout[0]), timeout);
     }
 
     void savingANewFavourite_data() {
@@ -508,8 +553,8 @@ private slots:
         for (int used = 1; used <= usedSlots; ++used) {
             bench_->settings.SetFavourite(used, {QStringLiteral("F%1").arg(used), 0, 1});
         }
-        bench_->session.tables().ledGroup = {1, 1, 2, 0, 0, 0, 0, 0, 3};
-        bench_->session.tables().groupingMode = 1;
+        UnitSessionTestAccess::tables(bench_->session).ledGroup = {1, 1, 2, 0, 0, 0, 0, 0, 3};
+        UnitSessionTestAccess::tables(bench_->session).groupingMode = 1;
         int savedIn = 0;
         const ActionResult result = bench_->favourites.SaveNew(name, &savedIn);
         QCOMPARE(result.outcome, outcome);
@@ -519,7 +564,8 @@ private slots:
         if (slot != 0) {
             const FavouriteGrouping saved = bench_->settings.Favourite(slot);
             QCOMPARE(saved.name, name);
-            QCOMPARE(PanelSettings::UnpackGroups(saved.packedGroups), bench_->session.tables().ledGroup);
+            QCOMPARE(PanelSettings::UnpackGroups(saved.packedGroups),
+                     UnitSessionTestAccess::tables(bench_->session).ledGroup);
             QCOMPARE(saved.mode, 1);
         }
     }
@@ -543,7 +589,7 @@ private slots:
         const Groups stored{0, 0, 0, 0, 4, 0, 0, 0, 0};
         const Groups present{1, 1, 2, 0, 0, 0, 0, 0, 3};
         bench_->settings.SetFavourite(2, {QStringLiteral("Two"), PanelSettings::PackGroups(stored), 2});
-        GroupingAndTrigger& tables = bench_->session.tables();
+        GroupingAndTrigger& tables = UnitSessionTestAccess::tables(bench_->session);
         tables.ledGroup = present;
         tables.groupingMode = 1;
         FavouriteEdits& favourites = bench_->favourites;

@@ -6,6 +6,7 @@
 #include "RecordingWaits.h"
 #include "ScriptedPrompts.h"
 #include "SimulatedPanel.h"
+#include "UnitSessionTestAccess.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -74,8 +75,8 @@ private:
     std::unique_ptr<CRZ470ControlPanelDlg> makeBoundDialog() {
         auto dialog = makeDialog(completeLibraryDir());
         dialog->InitDialog();
-        dialog->session().api().SetGroupingEnabled = recordSetGroupingEnabled;
-        dialog->session().api().SaveUserSettings = recordSaveUserSettings;
+        UnitSessionTestAccess::api(dialog->session()).SetGroupingEnabled = recordSetGroupingEnabled;
+        UnitSessionTestAccess::api(dialog->session()).SaveUserSettings = recordSaveUserSettings;
         dialog->show();
         return dialog;
     }
@@ -100,7 +101,7 @@ private slots:
         QCOMPARE(prompts_.texts(), QStringList{QStringLiteral("Unable to obtain DLL version information!")});
         QCOMPARE(prompts_.shown[0].title, QStringLiteral("RZ470.DLL Module load failure"));
         QCOMPARE(prompts_.shown[0].buttons, Prompts::Buttons::Ok);
-        QVERIFY(!dialog->session().api().isBound());
+        QVERIFY(!UnitSessionTestAccess::api(dialog->session()).isBound());
     }
 
     // The font message runs its own loop; were the poll timer running by then, its ticks could
@@ -140,7 +141,7 @@ private slots:
         QFETCH(QStringList, expectedCalls);
 
         auto dialog = makeBoundDialog();
-        dialog->session().tables().groupingMode = static_cast<uint8_t>(groupingMode);
+        UnitSessionTestAccess::tables(dialog->session()).groupingMode = static_cast<uint8_t>(groupingMode);
         prompts_.answers = {answer};
         dialog->close();
 
@@ -163,7 +164,7 @@ private slots:
     // Escape is Cancel, which closes as EXIT does: the unit's grouping first, then the question.
     void returnDoesNothingAndEscapeClosesAsExitDoes() {
         auto dialog = makeBoundDialog();
-        dialog->session().tables().groupingMode = 2;
+        UnitSessionTestAccess::tables(dialog->session()).groupingMode = 2;
         QTest::keyClick(dialog.get(), Qt::Key_Return);
         QTest::keyClick(dialog.get(), Qt::Key_Enter);
         QVERIFY(!dialog->hasEnded());
@@ -195,7 +196,7 @@ private slots:
         QFETCH(QList<EscapeKey>, keys);
         QFETCH(bool, ends);
         auto dialog = makeBoundDialog();
-        dialog->session().tables().groupingMode = 2;
+        UnitSessionTestAccess::tables(dialog->session()).groupingMode = 2;
         QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         for (const EscapeKey& key : keys) {
             QKeyEvent event(key.type, Qt::Key_Escape, Qt::NoModifier, QString(), key.repeat);

@@ -3,6 +3,7 @@
 #include "RecordingRedraws.h"
 #include "SettingsKeys.h"
 #include "SimulatedPanel.h"
+#include "UnitSessionTestAccess.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -102,11 +103,11 @@ private slots:
     // A unit plugged while the panel runs gets a slot of its own and is only polled: the unit in
     // slot 0 keeps the grouping mode the panel cleared, the levels it has now and the window.
     void aUnitPluggedLaterLeavesTheUnitAlone() {
-        QVERIFY(dialog().session().api().SetGroupingEnabled(0, 2) != 0);
+        QVERIFY(UnitSessionTestAccess::api(dialog().session()).SetGroupingEnabled(0, 2) != 0);
         panel_->profile().writeInt(settings::kIntensitiesSection, QStringLiteral("Intensity365"), 373);
         dialog().OnTimer();
         dialog().OnTimer();
-        QCOMPARE(dialog().session().tables().groupingMode, uint8_t(2));
+        QCOMPARE(UnitSessionTestAccess::tables(dialog().session()).groupingMode, uint8_t(2));
         simOk(QStringLiteral("knob 1 600"));
         clearLog();
         panel_->waits.waits.clear();
@@ -123,7 +124,7 @@ private slots:
                      !made.contains("SetGroupingEnabled"),
                  qPrintable(made.join(' ')));
         QVERIFY(panel_->waits.waits.isEmpty());
-        QCOMPARE(dialog().session().tables().groupingMode, uint8_t(2));
+        QCOMPARE(UnitSessionTestAccess::tables(dialog().session()).groupingMode, uint8_t(2));
         QCOMPARE(dialog().session().splashCountdown(), uint16_t(0));
         QVERIFY(sim(QStringLiteral("status")).contains(QStringLiteral("unit0.channel1.intensity=600")));
 
@@ -135,7 +136,7 @@ private slots:
         panel_->prompts.answers = {Prompts::Answer::Yes};
         dialog().close();
         uint8_t onUnit = 0;
-        dialog().session().api().GetGroupingEnabled(0, &onUnit);
+        UnitSessionTestAccess::api(dialog().session()).GetGroupingEnabled(0, &onUnit);
         QCOMPARE(onUnit, uint8_t(2));
     }
 
@@ -175,11 +176,11 @@ private slots:
         simOk(QStringLiteral("plug 1"));
         dialog().OnTimer();
         QCOMPARE(dialog().session().table().knownDeviceCount, uint16_t(2));
-        QVERIFY(!dialog().session().table().unitSlots[1].isEmpty());
+        QVERIFY(!UnitSessionTestAccess::table(dialog().session()).unitSlots[1].isEmpty());
 
         simOk(QStringLiteral("unplug 1"));
         dialog().OnTimer();
-        QVERIFY(dialog().session().table().unitSlots[1].isEmpty());
+        QVERIFY(UnitSessionTestAccess::table(dialog().session()).unitSlots[1].isEmpty());
         QCOMPARE(unit().deviceIndex, uint16_t(0));
         QVERIFY(panel_->prompts.shown.isEmpty());
         QVERIFY(!dialog().hasEnded());
@@ -257,19 +258,19 @@ private slots:
     }
 
     void groupingReadAtStartIsClearedAndRestoredAtClose() {
-        QVERIFY(dialog().session().api().SetGroupingEnabled(0, 1) != 0);
+        QVERIFY(UnitSessionTestAccess::api(dialog().session()).SetGroupingEnabled(0, 1) != 0);
         clearLog();
         dialog().OnTimer();
-        QCOMPARE(dialog().session().tables().groupingMode, uint8_t(1));
+        QCOMPARE(UnitSessionTestAccess::tables(dialog().session()).groupingMode, uint8_t(1));
         uint8_t onUnit = 9;
-        dialog().session().api().GetGroupingEnabled(0, &onUnit);
+        UnitSessionTestAccess::api(dialog().session()).GetGroupingEnabled(0, &onUnit);
         QCOMPARE(onUnit, uint8_t(0));
 
         clearLog();
         panel_->prompts.answers = {Prompts::Answer::No};
         dialog().close();
         QCOMPARE(calls(), QStringList{"SetGroupingEnabled"});
-        dialog().session().api().GetGroupingEnabled(0, &onUnit);
+        UnitSessionTestAccess::api(dialog().session()).GetGroupingEnabled(0, &onUnit);
         QCOMPARE(onUnit, uint8_t(1));
     }
 
@@ -282,11 +283,11 @@ private slots:
     // Once the message has closed the panel nothing more is read, sent, shown, drawn or stored.
     void groupingTheUnitKeepsEndsTheRun() {
         QFETCH(bool, checkAnswers);
-        QVERIFY(dialog().session().api().SetGroupingEnabled(0, 2) != 0);
+        QVERIFY(UnitSessionTestAccess::api(dialog().session()).SetGroupingEnabled(0, 2) != 0);
         simOk(QStringLiteral("fail SetGroupingEnabled 20"));
         // The mode read answers; the check that follows answers only when the row says so.
         g_groupingReads = 0;
-        dialog().session().api().GetGroupingEnabled =
+        UnitSessionTestAccess::api(dialog().session()).GetGroupingEnabled =
             checkAnswers ? GroupingReadAnswering : GroupingReadOnlyOnce;
         const QImage before = dialog().router().surface().image();
         dialog().OnTimer();
@@ -294,7 +295,7 @@ private slots:
         QCOMPARE(panel_->prompts.texts(), (QStringList{kNotCleared, kSaveQuestion}));
         QCOMPARE(panel_->prompts.shown.value(0).title, QStringLiteral("Error"));
         QVERIFY(dialog().hasEnded());
-        QCOMPARE(dialog().session().tables().groupingMode, uint8_t(2));
+        QCOMPARE(UnitSessionTestAccess::tables(dialog().session()).groupingMode, uint8_t(2));
         const QStringList made = calls();
         QVERIFY2(!made.contains("GetLEDHours") && !made.contains("SetIntensityLevel") &&
                      !made.contains("GetTTLTimeout"),

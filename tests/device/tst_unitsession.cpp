@@ -4,6 +4,7 @@
 #include "RecordingWaits.h"
 #include "TestPaths.h"
 #include "UnitSession.h"
+#include "UnitSessionTestAccess.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -77,10 +78,11 @@ private slots:
                                             return storedLevels_.value(w);
                                         }});
         QCOMPARE(session_->Bind({testpaths::binDir()}), std::nullopt);
-        simCommand_ = reinterpret_cast<RZ470Sim_Command_t>(dlsym(session_->api().module, "RZ470Sim_Command"));
+        simCommand_ = reinterpret_cast<RZ470Sim_Command_t>(
+            dlsym(UnitSessionTestAccess::api(*session_).module, "RZ470Sim_Command"));
         QVERIFY(simCommand_ != nullptr);
         simOk(QStringLiteral("reset"));
-        session_->table().Prepare();
+        UnitSessionTestAccess::table(*session_).Prepare();
         clearLog();
     }
 
@@ -93,9 +95,9 @@ private slots:
         QSignalSpy notFound(session_.get(), &UnitSession::UnitNotFound);
         session_->Tick();
 
-        QCOMPARE(session_->unit().deviceIndex, uint16_t(0));
-        QCOMPARE(QByteArray(session_->unit().channels[1].name), QByteArray("DAPI"));
-        QCOMPARE(session_->unit().channels[0].intensity, uint16_t(373));
+        QCOMPARE(UnitSessionTestAccess::unit(*session_).deviceIndex, uint16_t(0));
+        QCOMPARE(QByteArray(UnitSessionTestAccess::unit(*session_).channels[1].name), QByteArray("DAPI"));
+        QCOMPARE(UnitSessionTestAccess::unit(*session_).channels[0].intensity, uint16_t(373));
         QVERIFY(sim(QStringLiteral("status")).contains(QStringLiteral("unit0.channel1.intensity=373")));
         QCOMPARE(titleEnded.count(), 1);
         QCOMPARE(notFound.count(), 0);
@@ -137,7 +139,7 @@ private slots:
         storedNames_.insert(405, stored);
         simOk(QStringLiteral("name 2 ") + unitName);
         session_->Tick();
-        QCOMPARE(QByteArray(session_->unit().channels[1].name), name);
+        QCOMPARE(QByteArray(UnitSessionTestAccess::unit(*session_).channels[1].name), name);
     }
 
     void statusAndIntensityReadsAreReported() {
@@ -182,7 +184,8 @@ private slots:
         QCOMPARE(told.count(QStringLiteral("status")), reports);
         if (reports > 0) {
             QCOMPARE(told.at(told.indexOf(QStringLiteral("status")) - 1), QStringLiteral("read"));
-            QVERIFY((session_->unit().unitStatus & rz470::UnitStatus::AlarmActive) != 0);
+            QVERIFY((UnitSessionTestAccess::unit(*session_).unitStatus & rz470::UnitStatus::AlarmActive) !=
+                    0);
         }
     }
 
@@ -258,7 +261,7 @@ private slots:
         QFETCH(QString, command);
         QFETCH(QStringList, expected);
         session_->Tick();
-        for (auto& record : session_->unit().channels) {
+        for (auto& record : UnitSessionTestAccess::unit(*session_).channels) {
             record.intensity = 500;
         }
         const auto run = [&] {
@@ -295,7 +298,7 @@ private slots:
 
     void aLevelReportedAboveFullScaleIsUnknown() {
         QFETCH(bool, fromStart);
-        DeviceApi& api = session_->api();
+        DeviceApi& api = UnitSessionTestAccess::api(*session_);
         realGetIntensityLevel_ = api.GetIntensityLevel;
         api.GetIntensityLevel = &ReportsJunkForChannel2;
         const auto levelsSent = [this] { return callLines().filter(QStringLiteral("SetIntensityLevel(")); };
@@ -308,11 +311,11 @@ private slots:
         for (int tick = 0; tick < 10; ++tick) {
             session_->Tick();
         }
-        QVERIFY(session_->unit().levelUnknown[1]);
-        QCOMPARE(session_->unit().channels[1].intensity, uint16_t(0));
+        QVERIFY(UnitSessionTestAccess::unit(*session_).levelUnknown[1]);
+        QCOMPARE(UnitSessionTestAccess::unit(*session_).channels[1].intensity, uint16_t(0));
         clearLog();
         QVERIFY(!session_->SendIntensities());
-        session_->unit().holdLevel(0, 250);  // the user's change meanwhile
+        UnitSessionTestAccess::unit(*session_).holdLevel(0, 250);  // the user's change meanwhile
         QVERIFY(!session_->SendIntensities());
         simOk(QStringLiteral("knob 9 640"));
         for (int tick = 0; tick < 10; ++tick) {
@@ -325,7 +328,7 @@ private slots:
         for (int tick = 0; tick < 10; ++tick) {
             session_->Tick();
         }
-        QVERIFY(!session_->unit().anyLevelUnknown());
+        QVERIFY(!UnitSessionTestAccess::unit(*session_).anyLevelUnknown());
         QCOMPARE(levelsSent().size(), 1);
         QVERIFY2(levelsSent().first().startsWith(
                      QStringLiteral("SetIntensityLevel(0, {250,500,500,500,500,500,500,500,640})")),
@@ -336,7 +339,7 @@ private slots:
     // A level above full scale that reaches the sending is never sent, nor made full scale.
     void aLevelAboveFullScaleIsNeverSent() {
         session_->Tick();
-        session_->unit().channels[1].intensity = 1200;
+        UnitSessionTestAccess::unit(*session_).channels[1].intensity = 1200;
         clearLog();
         session_->SendIntensities();
         QVERIFY(callLines().filter(QStringLiteral("SetIntensityLevel(")).isEmpty());
@@ -386,12 +389,13 @@ private slots:
         session_->Tick();
         if (sentOnTick == 0) {
             QCOMPARE(levelsSent(), QStringList{levels});
-            QVERIFY(!session_->unit().anyLevelUnknown());
+            QVERIFY(!UnitSessionTestAccess::unit(*session_).anyLevelUnknown());
             return;
         }
         QCOMPARE(levelsSent(), QStringList());
-        QVERIFY(session_->unit().levelUnknown[1]);
-        QCOMPARE(session_->unit().channels[1].intensity, uint16_t(0));  // no made-up level
+        QVERIFY(UnitSessionTestAccess::unit(*session_).levelUnknown[1]);
+        QCOMPARE(UnitSessionTestAccess::unit(*session_).channels[1].intensity,
+                 uint16_t(0));  // no made-up level
         // A change the user makes meanwhile does not go either.
         session_->SendIntensities();
         QCOMPARE(levelsSent(), QStringList());
@@ -404,8 +408,8 @@ private slots:
             }
         }
         QCOMPARE(levelsSent(), QStringList{levels});
-        QVERIFY(!session_->unit().anyLevelUnknown());
-        QCOMPARE(session_->unit().channels[1].intensity, uint16_t(500));
+        QVERIFY(!UnitSessionTestAccess::unit(*session_).anyLevelUnknown());
+        QCOMPARE(UnitSessionTestAccess::unit(*session_).channels[1].intensity, uint16_t(500));
     }
 
     void readingTheTablesNeedsTheUnit() {
@@ -435,7 +439,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, expectedStatus);
         session_->Tick();
-        GroupingAndTrigger& tables = session_->tables();
+        GroupingAndTrigger& tables = UnitSessionTestAccess::tables(*session_);
         tables.ledGroup = {0, 2, 0, 0, 0, 0, 0, 0, 2};
         tables.ttlTimeout[0] = 7;
         tables.triggerSequence[0] = 3;
@@ -459,7 +463,7 @@ private slots:
     // number no row has joins none.
     void groupingGoesAsSixEmptiedRows() {
         session_->Tick();
-        session_->tables().ledGroup = {2, 0, 0, 2, 0, 0, 2, 0, 7};
+        UnitSessionTestAccess::tables(*session_).ledGroup = {2, 0, 0, 2, 0, 0, 2, 0, 7};
         clearLog();
         QVERIFY(session_->ApplyUnitSetting(UnitSetting::Grouping));
         QStringList sent = callLines().filter(QStringLiteral("SetGrouping("));
@@ -481,7 +485,7 @@ private slots:
 
     void groupingSentUnaskedReachesTheLibraryWithoutTheUnit() {
         session_->Tick();
-        session_->tables().ledGroup = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+        UnitSessionTestAccess::tables(*session_).ledGroup = {1, 0, 0, 0, 0, 0, 0, 0, 0};
         simOk(QStringLiteral("unplug 0"));
         clearLog();
         session_->SendGroupingUnasked();
@@ -519,11 +523,11 @@ private slots:
         session_->Tick();
         const uint8_t first[9] = {2, 5};
         const uint8_t third[9] = {5};
-        QVERIFY(session_->api().SetGrouping(0, 1, first, 9) != 0);
-        QVERIFY(session_->api().SetGrouping(0, 3, third, 9) != 0);
+        QVERIFY(UnitSessionTestAccess::api(*session_).SetGrouping(0, 1, first, 9) != 0);
+        QVERIFY(UnitSessionTestAccess::api(*session_).SetGrouping(0, 3, third, 9) != 0);
         session_->ReadGroupingAndTrigger();
         const std::array<uint8_t, 9> expected = {0, 1, 0, 0, 3, 0, 0, 0, 0};
-        QCOMPARE(session_->tables().ledGroup, expected);
+        QCOMPARE(UnitSessionTestAccess::tables(*session_).ledGroup, expected);
     }
 
     void modeLimits_data() {
@@ -564,7 +568,7 @@ private slots:
         QFETCH(bool, save);
         QFETCH(QStringList, expected);
         session_->Tick();
-        session_->tables().groupingMode = static_cast<uint8_t>(mode);
+        UnitSessionTestAccess::tables(*session_).groupingMode = static_cast<uint8_t>(mode);
         clearLog();
         QStringList whenAsked;
         session_->RestoreGroupingAndOfferSave([&] {

@@ -3,6 +3,9 @@
 #include "FavouriteEdits.h"
 #include "FavouriteList.h"
 #include "GroupingAndTrigger.h"
+#include "RecordingWaits.h"
+#include "UnitSession.h"
+#include "UnitSessionTestAccess.h"
 #include "PanelSettings.h"
 #include "ProfileStore.h"
 #include "StoredFavourites.h"
@@ -56,7 +59,10 @@ private:
     QTemporaryDir dir_;
     std::unique_ptr<ProfileStore> store_;
     std::unique_ptr<PanelSettings> settings_;
-    GroupingAndTrigger tables_;
+    RecordingWaits waits_;
+    // A session with no library: the list and its edits only read and write the tables.
+    UnitSession session_{waits_, StoredChannelValues{[](uint16_t) { return QString(); },
+                                                     [](uint16_t) { return std::optional<uint16_t>(); }}};
     std::unique_ptr<FavouriteEdits> edits_;
     std::unique_ptr<FavouriteList> list_;
 
@@ -83,10 +89,11 @@ private slots:
         QFile::remove(file);
         store_ = std::make_unique<ProfileStore>(file);
         settings_ = std::make_unique<PanelSettings>(*store_);
-        tables_ = {};
-        tables_.ledGroup = kPresent;
-        tables_.groupingMode = 1;
-        edits_ = std::make_unique<FavouriteEdits>(*settings_, tables_);
+        GroupingAndTrigger& tables = UnitSessionTestAccess::tables(session_);
+        tables = {};
+        tables.ledGroup = kPresent;
+        tables.groupingMode = 1;
+        edits_ = std::make_unique<FavouriteEdits>(*settings_, session_);
         list_ = std::make_unique<FavouriteList>(*settings_, *edits_);
     }
 

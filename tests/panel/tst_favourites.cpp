@@ -5,10 +5,12 @@
 #include "GroupingAndTrigger.h"
 #include "GroupingLayout.h"
 #include "PanelSettings.h"
+#include "RecordingWaits.h"
 #include "SettingsKeys.h"
 #include "SimulatedPanelTest.h"
 #include "StoredFavourites.h"
 #include "SurfaceChecks.h"
+#include "UnitSessionTestAccess.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -42,7 +44,7 @@ struct OtherPanel {
         : linked(QFile::link(file, link)),
           store(link),
           settings(store),
-          favourites(window, settings, prompts, tables) {}
+          favourites(window, settings, prompts, session) {}
 
     void save(const QString& name) {
         favourites.RefreshFavourites();
@@ -64,7 +66,10 @@ struct OtherPanel {
     ProfileStore store;
     PanelSettings settings;
     ScriptedPrompts prompts;
-    GroupingAndTrigger tables;
+    RecordingWaits waits;
+    // A panel with no unit: only its tables count here.
+    UnitSession session{waits, StoredChannelValues{}};
+    GroupingAndTrigger& tables = UnitSessionTestAccess::tables(session);
     QWidget window;
     FavouriteGroupings favourites;
 };

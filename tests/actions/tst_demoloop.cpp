@@ -3,7 +3,6 @@
 #include "DemoAlarmStop.h"
 #include "DemoLoopSequence.h"
 #include "DemoLoopSettings.h"
-#include "DialogUnits.h"
 #include "FakeDemoClock.h"
 #include "PanelSettings.h"
 
@@ -455,23 +454,6 @@ private slots:
         }
         QCOMPARE(demoalarm::StopsLoop(unit, status, kDefaultSelection), stops);
         QCOMPARE(demoalarm::BlocksStart(unit, status, kDefaultSelection), start);
-    }
-
-    void dialogUnits_data() {
-        QTest::addColumn<QRect>("units");
-        QTest::addColumn<QRect>("pixels");
-        // The common 8-point shell font's base units, 6 by 13.
-        QTest::newRow("demo dialog") << QRect(0, 0, 425, 187) << QRect(0, 0, 638, 304);
-        QTest::newRow("ON/OFF fits its picture") << QRect(309, 135, 108, 37) << QRect(464, 219, 162, 61);
-        QTest::newRow("tile") << QRect(22, 34, 41, 16) << QRect(33, 55, 62, 26);
-        QTest::newRow("About OK") << QRect(161, 41, 50, 14) << QRect(242, 67, 75, 22);
-    }
-
-    void dialogUnits() {
-        QFETCH(QRect, units);
-        QFETCH(QRect, pixels);
-        const DialogUnits scale(6, 13);
-        QCOMPARE(scale.Rect(units.x(), units.y(), units.width(), units.height()), pixels);
     }
 };
 

@@ -56,6 +56,9 @@ public:
     uint8_t m_running = 0;
 
 private:
+    // Stop and Abandon: with the unit there it is switched all off first.
+    void End(bool unitThere);
+    void StopTimers();
     void OnTimeEnded();
     void OffTimeEnded();
     void Advance();

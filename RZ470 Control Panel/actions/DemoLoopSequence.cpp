@@ -11,21 +11,20 @@ void DemoLoopSequence::Start() {
 }
 
 void DemoLoopSequence::Stop() {
-    timers_.Stop(DemoLoopTimers::kOnTimer);
-    timers_.Stop(DemoLoopTimers::kOffTimer);
-    // All off twice; neither result is looked at.
-    output_.SwitchAllOff();
-    output_.SwitchAllOff();
-    for (int position = 0; position < DemoLoopSettings::kPositions; ++position) {
-        output_.ShowTile(position, SelectionTile(position));
-    }
-    m_firstStep = 0;
-    m_running = 0;
+    End(true);
 }
 
 void DemoLoopSequence::Abandon() {
-    timers_.Stop(DemoLoopTimers::kOnTimer);
-    timers_.Stop(DemoLoopTimers::kOffTimer);
+    End(false);
+}
+
+void DemoLoopSequence::End(bool unitThere) {
+    StopTimers();
+    if (unitThere) {
+        // All off twice; neither result is looked at.
+        output_.SwitchAllOff();
+        output_.SwitchAllOff();
+    }
     for (int position = 0; position < DemoLoopSettings::kPositions; ++position) {
         output_.ShowTile(position, SelectionTile(position));
     }
@@ -34,9 +33,13 @@ void DemoLoopSequence::Abandon() {
 }
 
 void DemoLoopSequence::Halt() {
+    StopTimers();
+    output_.SwitchAllOff();
+}
+
+void DemoLoopSequence::StopTimers() {
     timers_.Stop(DemoLoopTimers::kOnTimer);
     timers_.Stop(DemoLoopTimers::kOffTimer);
-    output_.SwitchAllOff();
 }
 
 void DemoLoopSequence::OnTimer(int id) {
