@@ -130,6 +130,10 @@ bool writeResourceFile(const QString& qrcPath, const QString& outputDir, const Q
             const bool large = name.startsWith(QLatin1String("bitmaps/2x/"));
             xml.writeAttribute(QStringLiteral("compression-algorithm"),
                                large ? QStringLiteral("best") : QStringLiteral("zlib"));
+            // Compressed whenever that saves anything (rcc's own rule keeps a file as it is unless
+            // it shrinks by 70 %): the panel copies every picture it reads into its own memory, so
+            // a picture stored as it is stays resident twice.
+            xml.writeAttribute(QStringLiteral("threshold"), QStringLiteral("1"));
         }
         xml.writeCharacters(qrcDir.relativeFilePath(QDir(outputDir).absoluteFilePath(name)));
         xml.writeEndElement();
