@@ -19,8 +19,8 @@ Painted paint(uint8_t code) {
     popup.m_messageCode = code;
     Painted painted;
     painted.shown = popup.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    painted.background = QImage(referencepictures::path(CError::kPictureId))
-                             .convertToFormat(QImage::Format_RGB32);
+    painted.background =
+        QImage(referencepictures::path(CError::kPictureId)).convertToFormat(QImage::Format_RGB32);
     return painted;
 }
 

@@ -215,8 +215,8 @@ int main(int argc, char* argv[]) {
             return fail(QStringLiteral("cannot write %1").arg(parser.value(qrcOption)));
         }
         if (parser.isSet(referenceQrcOption) &&
-            !writeResourceFile(parser.value(referenceQrcOption), outputDir, bitmaps, QStringLiteral("reference/"),
-                               QString())) {
+            !writeResourceFile(parser.value(referenceQrcOption), outputDir, bitmaps,
+                               QStringLiteral("reference/"), QString())) {
             return fail(QStringLiteral("cannot write %1").arg(parser.value(referenceQrcOption)));
         }
     }
