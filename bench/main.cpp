@@ -86,7 +86,7 @@ QString TimesSpread(const Spread& ratio) {
 
 // Peak memory may grow by more at ratio 2, where the one surface image takes four times the bytes.
 double MemoryTarget() {
-    return qApp->devicePixelRatio() > 1.0 ? 1.75 : 1.5;
+    return qApp->devicePixelRatio() > 1.0 ? 1.6 : 1.4;
 }
 
 // (a) and (b): paints and ticks, in this process.

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 CTitle::CTitle(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
@@ -30,4 +31,16 @@ void CTitle::paintEvent(QPaintEvent*) {
         return;
     }
     painter.drawImage(QPoint(1, 1), picture);
+}
+
+void CTitle::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // The title shows once a run: its window and the pixels the window system keeps for it (1.5 MB,
+    // four times that at ratio 2) are given back rather than held while the panel runs. After the
+    // hide has finished; showing it again makes a new window.
+    QTimer::singleShot(0, this, [this] {
+        if (isHidden()) {
+            destroy();
+        }
+    });
 }

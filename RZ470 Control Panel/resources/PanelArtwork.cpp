@@ -6,29 +6,31 @@
 #include <QMap>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QResource>
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-
-QString PanelArtwork::bitmapPath(int id, int scale) {
-    return scale == 1 ? QStringLiteral(":/bitmaps/%1.bmp").arg(id)
-                      : QStringLiteral(":/bitmaps/%1x/%2.bmp").arg(scale).arg(id);
-}
 
 QString PanelArtwork::packedPath(int id, int scale) {
     return scale == 1 ? QStringLiteral(":/bitmaps/%1.packed").arg(id)
                       : QStringLiteral(":/bitmaps/%1x/%2.packed").arg(scale).arg(id);
 }
 
+std::optional<PackedPicture> PanelArtwork::packed(int id, int scale) {
+    return PackedPicture::FromPackedFile(QResource(packedPath(id, scale)).uncompressedData());
+}
+
 QImage PanelArtwork::picture(int id, qreal devicePixelRatio) {
     const int scale = pictureScale(devicePixelRatio);
-    QImage image(bitmapPath(id, scale));
-    if (image.isNull() && scale != 1) {
-        return QImage(bitmapPath(id));
+    for (const int tried : {scale, 1}) {
+        if (const std::optional<PackedPicture> found = packed(id, tried)) {
+            QImage image = found->Unpack();
+            image.setDevicePixelRatio(tried);
+            return image;
+        }
     }
-    image.setDevicePixelRatio(scale);
-    return image;
+    return QImage();
 }
 
 int PanelArtwork::pictureScale(qreal devicePixelRatio) {

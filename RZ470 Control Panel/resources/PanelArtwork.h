@@ -1,26 +1,28 @@
 #pragma once
 
+#include "PackedPicture.h"
 #include "PictureIds.h"
 
 #include <QIcon>
 #include <QImage>
 #include <QString>
 
-// Where the generated pictures live in the resources. Every picture is a 24-bit bitmap at
-// ":/bitmaps/<id>.bmp", drawn at build time by tools/artwork, and again with twice the pixels each
-// way at ":/bitmaps/2x/<id>.bmp"; an id without a picture has no file. Each has a ".packed" file
-// beside it.
+#include <optional>
+
+// Where the generated pictures live in the resources. Every picture is drawn at build time by
+// tools/artwork and stored once, packed into runs (PackedPicture's file), at ":/bitmaps/<id>.packed"
+// and again with twice the pixels each way at ":/bitmaps/2x/<id>.packed"; an id without a picture
+// has no file.
 class PanelArtwork {
 public:
     static constexpr int kApplicationIconId = pictures::kAppIcon;
     // The device pixel ratios the pictures are drawn at.
     static constexpr int kLargestScale = 2;
 
-    // The picture at scale 1 or 2.
-    static QString bitmapPath(int id, int scale = 1);
-    // The same picture packed into runs by the build (PackedPicture's file), beside each opaque
-    // bitmap.
     static QString packedPath(int id, int scale = 1);
+    // Picture id at exactly that scale, as the surface draws it; none where there is no such
+    // picture or its file is damaged.
+    static std::optional<PackedPicture> packed(int id, int scale);
     // The scale of pictures to draw on a screen of the given device pixel ratio: the next whole
     // ratio there are pictures for, so a fractional screen gets the larger pictures, reduced.
     static int pictureScale(qreal devicePixelRatio);

@@ -3,12 +3,9 @@
 #include "CBitImage.h"
 #include "CMainSliderCtrl.h"
 #include "MainScreenLayout.h"
-#include "PackedArtwork.h"
 #include "PictureIds.h"
 
 #include <QCursor>
-#include <QHash>
-#include <QImage>
 
 namespace {
 
@@ -23,22 +20,6 @@ constexpr QPoint LedPlace(int panel) {
 
 // The unit-setting sliders are never shown, so their place does not matter.
 constexpr QPoint kHidden(0, 0);
-
-// The picture as the slider shows it, unpacked from the build's packed file, which is much quicker
-// than decoding the bitmap; the nine LED sliders share one. A picture with no packed file is
-// decoded as the slider itself would.
-CBitImage SliderPicture(int id, int scale, int frameWidth = 0, int frameHeight = 0) {
-    static QHash<QPair<int, int>, QImage> unpacked;
-    QImage& picture = unpacked[qMakePair(id, scale)];
-    if (picture.isNull()) {
-        if (const std::optional<PackedPicture> packed = PackedArtwork(id, scale)) {
-            picture = packed->Unpack();
-            picture.setDevicePixelRatio(scale);
-        }
-    }
-    return picture.isNull() ? CBitImage(id, frameWidth, frameHeight, scale)
-                            : CBitImage(picture, frameWidth, frameHeight);
-}
 
 }  // namespace
 
@@ -65,8 +46,8 @@ void ConfigureSlider(CMainSliderCtrl& slider, const SliderSetup& setup) {
     slider.hide();
     slider.SetCursor(QCursor(Qt::PointingHandCursor));
     const int scale = slider.PictureScale();
-    slider.SetThumbBitmap(SliderPicture(setup.knobPictureId, scale, setup.knobFrameWidth, setup.knobFrameHeight));
-    const CBitImage track = SliderPicture(setup.trackPictureId, scale);
+    slider.SetThumbBitmap(CBitImage(setup.knobPictureId, setup.knobFrameWidth, setup.knobFrameHeight, scale));
+    const CBitImage track(setup.trackPictureId, 0, 0, scale);
     slider.SetTrackBitmaps(track, track);
     slider.SetThumbShift(setup.thumbShift);
     if (setup.notifyCode) {

@@ -1,6 +1,5 @@
 #include "SurfaceCanvas.h"
 
-#include "PackedArtwork.h"
 #include "PackedPicture.h"
 #include "PanelArtwork.h"
 #include "TextMask.h"
@@ -133,21 +132,15 @@ const SurfaceCanvas::Picture* SurfaceCanvas::picture(int id) {
     auto found = pictures_.find(id);
     if (found == pictures_.end()) {
         std::optional<Picture> kept;
-        // The generated pictures come packed by the build; anything else goes through the image
-        // reader. A picture missing at this scale is drawn from the one at scale 1, enlarged.
+        // A picture missing at this scale is drawn from the one at scale 1, enlarged.
         for (const int scale : {scale_, 1}) {
-            std::optional<PackedPicture> packed = PackedArtwork(id, scale);
-            QImage decoded;
-            if (!packed) {
-                decoded = QImage(PanelArtwork::bitmapPath(id, scale));
-                packed = PackedPicture::Pack(decoded);
-            }
+            std::optional<PackedPicture> packed = PanelArtwork::packed(id, scale);
             if (packed && scale == scale_) {
                 kept.emplace();
                 kept->packed = std::make_unique<PackedPicture>(std::move(*packed));
-            } else if (packed || !decoded.isNull()) {
+            } else if (packed) {
                 kept.emplace();
-                kept->image = packed ? packed->Unpack() : decoded;
+                kept->image = packed->Unpack();
                 kept->image.setDevicePixelRatio(scale);
             }
             if (kept || scale == 1) {

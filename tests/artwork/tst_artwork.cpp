@@ -1,3 +1,4 @@
+#include <QDirIterator>
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -11,6 +12,7 @@
 #include "PanelArtwork.h"
 #include "PanelFont.h"
 #include "PictureTable.h"
+#include "ReferencePictures.h"
 #include "SliderScale.h"
 
 namespace {
@@ -43,7 +45,7 @@ BitmapHeader readBitmapHeader(const QString& path) {
 }
 
 QImage bitmap(int id) {
-    return QImage(PanelArtwork::bitmapPath(id));
+    return QImage(referencepictures::path(id));
 }
 
 struct ExpectedPicture {
@@ -136,6 +138,7 @@ private slots:
     void pictureScaleForScreens_data();
     void pictureScaleForScreens();
     void tableHoldsExactlyThePanelsPictures();
+    void panelHoldsEachPictureOnceAndPacked();
     void idWithoutPictureDoesNotLoad_data();
     void idWithoutPictureDoesNotLoad();
     void pairedPicturesDiffer_data();
@@ -172,7 +175,7 @@ void TestArtwork::picture_data() {
 void TestArtwork::picture() {
     QFETCH(int, id);
     QFETCH(QSize, size);
-    const QString path = PanelArtwork::bitmapPath(id);
+    const QString path = referencepictures::path(id);
 
     const BitmapHeader header = readBitmapHeader(path);
     QVERIFY2(header.valid, qPrintable(path + QStringLiteral(" is not a bitmap resource")));
@@ -191,7 +194,7 @@ void TestArtwork::picture() {
 
     // The same picture for screens of pixel ratio 2: twice the pixels each way, and not merely
     // the small one enlarged.
-    const QString doubledPath = PanelArtwork::bitmapPath(id, 2);
+    const QString doubledPath = referencepictures::path(id, 2);
     const BitmapHeader doubled = readBitmapHeader(doubledPath);
     QVERIFY2(doubled.valid, qPrintable(doubledPath + QStringLiteral(" is not a bitmap resource")));
     QCOMPARE(doubled.bitsPerPixel, quint16(24));
@@ -201,6 +204,14 @@ void TestArtwork::picture() {
     QVERIFY2(image.convertToFormat(QImage::Format_RGB32).scaled(size * 2) !=
                  large.convertToFormat(QImage::Format_RGB32),
              "the 2x picture is the small one enlarged");
+
+    // What the panel's dialogs and sliders draw: the packed picture, marked with its scale.
+    for (const int scale : {1, 2}) {
+        const QImage shown = PanelArtwork::picture(id, scale);
+        QCOMPARE(shown.devicePixelRatio(), qreal(scale));
+        QVERIFY(shown.convertToFormat(QImage::Format_RGB32) ==
+                (scale == 1 ? image : large).convertToFormat(QImage::Format_RGB32));
+    }
 }
 
 void TestArtwork::pictureScaleForScreens_data() {
@@ -237,6 +248,22 @@ void TestArtwork::tableHoldsExactlyThePanelsPictures() {
     QCOMPARE(drawn, listed);
 }
 
+// The bitmaps are the tests' reference alone; the panel keeps only the packed files.
+void TestArtwork::panelHoldsEachPictureOnceAndPacked() {
+    QStringList held;
+    QDirIterator files(QStringLiteral(":/bitmaps"), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        held.append(files.next());
+    }
+    QStringList expected;
+    for (const ExpectedPicture& picture : expectedPictures()) {
+        expected << PanelArtwork::packedPath(picture.id, 1) << PanelArtwork::packedPath(picture.id, 2);
+    }
+    held.sort();
+    expected.sort();
+    QCOMPARE(held, expected);
+}
+
 void TestArtwork::idWithoutPictureDoesNotLoad_data() {
     QTest::addColumn<int>("id");
     QTest::newRow("zero") << 0;
@@ -248,8 +275,11 @@ void TestArtwork::idWithoutPictureDoesNotLoad_data() {
 
 void TestArtwork::idWithoutPictureDoesNotLoad() {
     QFETCH(int, id);
-    QVERIFY(!QFile::exists(PanelArtwork::bitmapPath(id)));
+    QVERIFY(!QFile::exists(referencepictures::path(id)));
     QVERIFY(bitmap(id).isNull());
+    QVERIFY(!PanelArtwork::packed(id, 1));
+    QVERIFY(PanelArtwork::picture(id, 1).isNull());
+    QVERIFY(PanelArtwork::picture(id, 2).isNull());
 }
 
 void TestArtwork::pairedPicturesDiffer_data() {

@@ -4,6 +4,7 @@
 #include "CBitWnd.h"
 #include "CMainSliderCtrl.h"
 #include "PanelArtwork.h"
+#include "ReferencePictures.h"
 #include "SliderGeometry.h"
 #include "SliderScale.h"
 #include "SliderSetup.h"
@@ -258,7 +259,7 @@ void ControlsTest::stripAtScale2() {
     shot.setDevicePixelRatio(2);
     shot.fill(Qt::black);
     window->render(&shot, QPoint(), QRegion(), QWidget::RenderFlags());
-    const QImage expected = QImage(PanelArtwork::bitmapPath(id, 2))
+    const QImage expected = QImage(referencepictures::path(id, 2))
                                 .convertToFormat(QImage::Format_RGB32)
                                 .copy(QRect(QPoint(0, 0), first.size() * 2));
     QImage drawn = shot;
@@ -801,7 +802,7 @@ void ControlsTest::knobOnItsMark() {
 
     // An LED slider as the dialog sets it up, with its own pictures, where the main screen has it.
     const SliderSetup& setup = kSliderSetups[0];
-    if (!QFile::exists(QStringLiteral(":/bitmaps/%1.bmp").arg(setup.trackPictureId))) {
+    if (!QFile::exists(PanelArtwork::packedPath(setup.trackPictureId))) {
         QSKIP("the slider pictures are not embedded in this build");
     }
     QWidget window;
@@ -879,7 +880,7 @@ void ControlsTest::configuredFromTable() {
         QCOMPARE(setup.position, QPoint(3 + 156 * row + 92, 104));
     }
 
-    if (!QFile::exists(QStringLiteral(":/bitmaps/%1.bmp").arg(setup.trackPictureId))) {
+    if (!QFile::exists(PanelArtwork::packedPath(setup.trackPictureId))) {
         QSKIP("the slider pictures are not embedded in this build");
     }
     QCOMPARE(slider->size(), led ? QSize(64, 158) : QSize(53, 281));

@@ -7,6 +7,7 @@
 #include "FakeDemoClock.h"
 #include "FileSizeLimit.h"
 #include "PanelArtwork.h"
+#include "ReferencePictures.h"
 #include "SimulatedPanelTest.h"
 
 #include <QCheckBox>
@@ -27,7 +28,7 @@ const QColor kLit(0, 200, 0);
 const QByteArray kDefaultsFile("0,1,1,0,1,0,0,1,0,\r\n1,2,4,7,0,0,0,0,0,\r\n200,10,\r\n");
 
 QImage Picture(int id) {
-    return QImage(PanelArtwork::bitmapPath(id));
+    return QImage(referencepictures::path(id));
 }
 
 // The nine order boxes as one text, "…,1,2,,3,…".

@@ -1,5 +1,6 @@
 #include "CError.h"
 #include "PanelFont.h"
+#include "ReferencePictures.h"
 
 #include <QtTest>
 
@@ -18,8 +19,8 @@ Painted paint(uint8_t code) {
     popup.m_messageCode = code;
     Painted painted;
     painted.shown = popup.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    painted.background = QImage(QStringLiteral(":/bitmaps/%1.bmp").arg(CError::kPictureId))
-                             .convertToFormat(QImage::Format_RGB32);
+    painted.background =
+        QImage(referencepictures::path(CError::kPictureId)).convertToFormat(QImage::Format_RGB32);
     return painted;
 }
 
@@ -32,7 +33,7 @@ private slots:
     void initTestCase() {
         QVERIFY(PanelFont::registerEmbeddedFont() >= 0);
         QVERIFY(PanelFont::substituteFaceName());
-        const QImage background(QStringLiteral(":/bitmaps/%1.bmp").arg(CError::kPictureId));
+        const QImage background(referencepictures::path(CError::kPictureId));
         QCOMPARE(background.size(), QSize(CError::kWidth, CError::kHeight));
     }
 

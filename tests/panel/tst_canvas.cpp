@@ -5,6 +5,7 @@
 #include "PackedPicture.h"
 #include "PanelArtwork.h"
 #include "PanelFont.h"
+#include "ReferencePictures.h"
 #include "SurfaceCanvas.h"
 #include "TextMask.h"
 
@@ -37,12 +38,12 @@ QList<int> PictureIds() {
     return ids;
 }
 
-// Picture id as the image reader decodes it, once per test run.
+// Picture id as the image reader decodes it from the bitmap the build packed, once per test run.
 QImage Decoded(int id, int scale = 1) {
     static QHash<QPair<int, int>, QImage> decoded;
     const QPair<int, int> key(id, scale);
     if (!decoded.contains(key)) {
-        QImage image(PanelArtwork::bitmapPath(id, scale));
+        QImage image(referencepictures::path(id, scale));
         image.setDevicePixelRatio(scale);
         decoded.insert(key, image);
     }
@@ -50,7 +51,7 @@ QImage Decoded(int id, int scale = 1) {
 }
 
 QByteArray FileBytes(int id, int scale = 1) {
-    QFile file(PanelArtwork::bitmapPath(id, scale));
+    QFile file(referencepictures::path(id, scale));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

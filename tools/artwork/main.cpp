@@ -1,10 +1,11 @@
 // rz470-artwork: draws the panel's pictures.
 //
-//   rz470-artwork --font PTS75F.ttf --output DIR [--qrc FILE]
+//   rz470-artwork --font PTS75F.ttf --output DIR [--qrc FILE] [--reference-qrc FILE]
 //       writes DIR/bitmaps/<id>.bmp and 2x/<id>.bmp (24-bit), each with <id>.packed beside it
 //       (the same pixels packed into runs), and DIR/icons/267-<size>.png; with
-//       --qrc, also a Qt resource file listing exactly those pictures and the typeface, which the
-//       build embeds
+//       --qrc, also a Qt resource file listing exactly the packed pictures, the icon and the
+//       typeface, which the panel embeds; with --reference-qrc, one listing the bitmaps under
+//       reference/, which the tests embed
 //   rz470-artwork --font PTS75F.ttf --contact-sheet OUT.png
 //   rz470-artwork --ids FILE
 //       writes a C++ header naming every picture id, rewritten only when its text changes
@@ -66,9 +67,10 @@ QString writePacked(const QString& path, const QString& name) {
     return packedName;
 }
 
-// Fills written with the files relative to outputDir. Every bitmap comes at scale 1 and, in
-// bitmaps/2x/, at scale 2; the icon has its sizes already.
-bool writePictures(const QString& outputDir, QStringList& written) {
+// Fills panelFiles with the files relative to outputDir that the panel embeds, and bitmaps with the
+// bitmaps they were packed from. Every picture comes at scale 1 and, in bitmaps/2x/, at scale 2;
+// the icon has its sizes already.
+bool writePictures(const QString& outputDir, QStringList& panelFiles, QStringList& bitmaps) {
     for (const artwork::PictureRow& row : artwork::pictureTable()) {
         const bool icon = row.isIcon();
         for (const int scale : {1, 2}) {
@@ -77,7 +79,7 @@ bool writePictures(const QString& outputDir, QStringList& written) {
             }
             const QString name = QString::fromStdString(artwork::fileNameFor(row, scale));
             // Two rows on one file would leave one of them silently undrawn.
-            if (written.contains(name)) {
+            if (panelFiles.contains(name) || bitmaps.contains(name)) {
                 fail(QStringLiteral("two rows of the picture table write %1").arg(name));
                 return false;
             }
@@ -87,23 +89,25 @@ bool writePictures(const QString& outputDir, QStringList& written) {
                 fail(QStringLiteral("cannot write %1").arg(name));
                 return false;
             }
-            written.append(name);
-            if (!icon) {
-                const QString packedName = writePacked(path, name);
-                if (packedName.isEmpty()) {
-                    return false;
-                }
-                written.append(packedName);
+            if (icon) {
+                panelFiles.append(name);
+                continue;
             }
+            bitmaps.append(name);
+            const QString packedName = writePacked(path, name);
+            if (packedName.isEmpty()) {
+                return false;
+            }
+            panelFiles.append(packedName);
         }
     }
     return true;
 }
 
-// The resource file names the pictures relative to itself, so their resource paths are the
-// paths under outputDir; the typeface goes under the path the panel loads it from.
-bool writeResourceFile(const QString& qrcPath, const QString& outputDir, const QStringList& pictures,
-                       const QString& fontFile) {
+// The resource file names the files relative to itself, each under its path below outputDir with
+// aliasPrefix before it; the typeface, when given, goes under the path the panel loads it from.
+bool writeResourceFile(const QString& qrcPath, const QString& outputDir, const QStringList& files,
+                       const QString& aliasPrefix, const QString& fontFile) {
     const QDir qrcDir = QFileInfo(qrcPath).absoluteDir();
     const QString fontAlias = QString::fromLatin1(PanelFont::kResourcePath).section(QLatin1Char('/'), 1);
 
@@ -117,25 +121,31 @@ bool writeResourceFile(const QString& qrcPath, const QString& outputDir, const Q
     xml.writeStartElement(QStringLiteral("RCC"));
     xml.writeStartElement(QStringLiteral("qresource"));
     xml.writeAttribute(QStringLiteral("prefix"), QStringLiteral("/"));
-    for (const QString& name : pictures) {
+    for (const QString& name : files) {
         xml.writeStartElement(QStringLiteral("file"));
-        xml.writeAttribute(QStringLiteral("alias"), name);
+        xml.writeAttribute(QStringLiteral("alias"), aliasPrefix + name);
         // The panel unpacks a picture once. At scale 1 zlib, which the process has loaded anyway
         // for its icons; the four times larger pictures for scale 2 in the fastest to unpack.
         if (name.startsWith(QLatin1String("bitmaps/"))) {
             const bool large = name.startsWith(QLatin1String("bitmaps/2x/"));
             xml.writeAttribute(QStringLiteral("compression-algorithm"),
                                large ? QStringLiteral("best") : QStringLiteral("zlib"));
+            // Compressed whenever that saves anything (rcc's own rule keeps a file as it is unless
+            // it shrinks by 70 %): the panel copies every picture it reads into its own memory, so
+            // a picture stored as it is stays resident twice.
+            xml.writeAttribute(QStringLiteral("threshold"), QStringLiteral("1"));
         }
         xml.writeCharacters(qrcDir.relativeFilePath(QDir(outputDir).absoluteFilePath(name)));
         xml.writeEndElement();
     }
-    xml.writeStartElement(QStringLiteral("file"));
-    xml.writeAttribute(QStringLiteral("alias"), fontAlias);
-    // Stored as it is, so the panel hands the typeface its bytes in place instead of a copy.
-    xml.writeAttribute(QStringLiteral("compression-algorithm"), QStringLiteral("none"));
-    xml.writeCharacters(QFileInfo(fontFile).absoluteFilePath());
-    xml.writeEndElement();
+    if (!fontFile.isEmpty()) {
+        xml.writeStartElement(QStringLiteral("file"));
+        xml.writeAttribute(QStringLiteral("alias"), fontAlias);
+        // Stored as it is, so the panel hands the typeface its bytes in place instead of a copy.
+        xml.writeAttribute(QStringLiteral("compression-algorithm"), QStringLiteral("none"));
+        xml.writeCharacters(QFileInfo(fontFile).absoluteFilePath());
+        xml.writeEndElement();
+    }
     xml.writeEndElement();
     xml.writeEndElement();
     xml.writeEndDocument();
@@ -165,7 +175,11 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption idsOption(QStringLiteral("ids"),
                                        QStringLiteral("Write a C++ header naming every picture id."),
                                        QStringLiteral("file"));
-    parser.addOptions({fontOption, outputOption, qrcOption, sheetOption, idsOption});
+    const QCommandLineOption referenceQrcOption(
+        QStringLiteral("reference-qrc"),
+        QStringLiteral("With --output, write a Qt resource file of the bitmaps, for the tests."),
+        QStringLiteral("file"));
+    parser.addOptions({fontOption, outputOption, qrcOption, referenceQrcOption, sheetOption, idsOption});
     parser.process(app);
 
     // The names need no drawing, and so no typeface.
@@ -185,19 +199,25 @@ int main(int argc, char* argv[]) {
     if (!parser.isSet(outputOption) && !parser.isSet(sheetOption)) {
         parser.showHelp(1);
     }
-    if (parser.isSet(qrcOption) && !parser.isSet(outputOption)) {
-        return fail(QStringLiteral("--qrc needs --output"));
+    if ((parser.isSet(qrcOption) || parser.isSet(referenceQrcOption)) && !parser.isSet(outputOption)) {
+        return fail(QStringLiteral("--qrc and --reference-qrc need --output"));
     }
 
     if (parser.isSet(outputOption)) {
         const QString outputDir = parser.value(outputOption);
-        QStringList pictures;
-        if (!writePictures(outputDir, pictures)) {
+        QStringList panelFiles;
+        QStringList bitmaps;
+        if (!writePictures(outputDir, panelFiles, bitmaps)) {
             return 1;
         }
         if (parser.isSet(qrcOption) &&
-            !writeResourceFile(parser.value(qrcOption), outputDir, pictures, fontFile)) {
+            !writeResourceFile(parser.value(qrcOption), outputDir, panelFiles, QString(), fontFile)) {
             return fail(QStringLiteral("cannot write %1").arg(parser.value(qrcOption)));
+        }
+        if (parser.isSet(referenceQrcOption) &&
+            !writeResourceFile(parser.value(referenceQrcOption), outputDir, bitmaps,
+                               QStringLiteral("reference/"), QString())) {
+            return fail(QStringLiteral("cannot write %1").arg(parser.value(referenceQrcOption)));
         }
     }
     if (parser.isSet(sheetOption) && !save(artwork::contactSheet(), parser.value(sheetOption))) {
