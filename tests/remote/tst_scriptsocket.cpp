@@ -3,6 +3,7 @@
 // serving, many clients at once, and the event stream.
 #include "MainScreenLayout.h"
 #include "PanelSettings.h"
+#include "SanitizerBuild.h"
 #include "ScriptClient.h"
 #include "ScriptCommands.h"
 #include "ScriptSocketServer.h"
@@ -316,7 +317,14 @@ private slots:
             // Every socket of a client gone is gone too.
             QTRY_COMPARE(server_->findChildren<QLocalSocket*>().size(), 0);
         }
+#if !defined(RZ470_ADDRESS_SANITIZER)
+        // Under AddressSanitizer every freed block waits in its quarantine (up to 256 MB) and
+        // stays resident, so the figure there says how much was freed, not what is kept: the
+        // sockets' write buffers alone free 32 KB per answer. LeakSanitizer watches that build.
         QVERIFY2(ResidentKiB() - before < 4096, qPrintable(QString::number(ResidentKiB() - before)));
+#else
+        Q_UNUSED(before);
+#endif
     }
 
     // Whatever a stored name or a sent word holds, every answer and event is one line that shows as
