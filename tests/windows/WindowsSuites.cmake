@@ -62,7 +62,7 @@ set(shared_suites
     "tst_unittable         device/tst_unittable.cpp"
     "tst_panelsettings     settings/tst_panelsettings.cpp"
     "tst_intensitysteps    actions/tst_intensitysteps.cpp"
-    "tst_entryparsing      dialogs/tst_entryparsing.cpp"
+    "tst_entryparsing      actions/tst_entryparsing.cpp"
     "tst_mainscreen        panel/tst_mainscreen.cpp")
 foreach(suite IN LISTS shared_suites)
     string(REGEX REPLACE " +" ";" fields "${suite}")
