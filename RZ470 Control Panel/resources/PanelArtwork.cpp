@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QIconEngine>
 #include <QImage>
+#include <QImageReader>
 #include <QMap>
 #include <QPaintDevice>
 #include <QPainter>
@@ -21,16 +22,24 @@ std::optional<PackedPicture> PanelArtwork::packed(int id, int scale) {
     return PackedPicture::FromPackedFile(QResource(packedPath(id, scale)).uncompressedData());
 }
 
-QImage PanelArtwork::picture(int id, qreal devicePixelRatio) {
+std::optional<PanelArtwork::ScreenPicture> PanelArtwork::packedForScreen(int id, qreal devicePixelRatio) {
     const int scale = pictureScale(devicePixelRatio);
     for (const int tried : {scale, 1}) {
-        if (const std::optional<PackedPicture> found = packed(id, tried)) {
-            QImage image = found->Unpack();
-            image.setDevicePixelRatio(tried);
-            return image;
+        if (std::optional<PackedPicture> found = packed(id, tried)) {
+            return ScreenPicture{std::move(*found), tried};
         }
     }
-    return QImage();
+    return std::nullopt;
+}
+
+QImage PanelArtwork::picture(int id, qreal devicePixelRatio) {
+    const std::optional<ScreenPicture> found = packedForScreen(id, devicePixelRatio);
+    if (!found) {
+        return QImage();
+    }
+    QImage image = found->packed.Unpack();
+    image.setDevicePixelRatio(found->scale);
+    return image;
 }
 
 int PanelArtwork::pictureScale(qreal devicePixelRatio) {
@@ -38,6 +47,19 @@ int PanelArtwork::pictureScale(qreal devicePixelRatio) {
 }
 
 namespace {
+
+// The icon's files are PNG. Told so and not to guess, the reader takes Qt's own PNG decoder rather
+// than loading every image format plugin to ask which of them knows the file (some 300 kB of
+// libraries that would stay resident for nothing).
+QImage ReadIconFile(const QString& path) {
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+QIcon IconOfFile(const QString& path) {
+    return QIcon(QPixmap::fromImage(ReadIconFile(path)));
+}
 
 // The application icon, read from its files only when a size of it is asked for and not kept: the
 // window system takes it once, the About box one size. Each request is answered by an icon of
@@ -54,9 +76,9 @@ public:
     // QIcon passes the size in device pixels already.
     QPixmap scaledPixmap(const QSize& pixels, QIcon::Mode mode, QIcon::State state, qreal scale) override {
         if (mode != QIcon::Normal) {
-            return QIcon(FileFor(pixels).value()).pixmap(pixels / scale, scale, mode, state);
+            return IconOfFile(FileFor(pixels).value()).pixmap(pixels / scale, scale, mode, state);
         }
-        QImage image(FileFor(pixels).value());
+        QImage image = ReadIconFile(FileFor(pixels).value());
         if (image.width() > pixels.width() || image.height() > pixels.height()) {
             image = image.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         }
@@ -67,7 +89,7 @@ public:
         return QSize(side, side).boundedTo(size);
     }
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-        QIcon(FileFor(rect.size() * painter->device()->devicePixelRatio()).value())
+        IconOfFile(FileFor(rect.size() * painter->device()->devicePixelRatio()).value())
             .paint(painter, rect, Qt::AlignCenter, mode, state);
     }
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
