@@ -26,6 +26,13 @@ public:
     // The scale of pictures to draw on a screen of the given device pixel ratio: the next whole
     // ratio there are pictures for, so a fractional screen gets the larger pictures, reduced.
     static int pictureScale(qreal devicePixelRatio);
+    // Picture id for a screen of that device pixel ratio, packed, with the scale it is drawn at:
+    // the next whole ratio there are pictures for, else 1. None when there is no such picture.
+    struct ScreenPicture {
+        PackedPicture packed;
+        int scale;
+    };
+    static std::optional<ScreenPicture> packedForScreen(int id, qreal devicePixelRatio);
     // Picture id for a screen of that device pixel ratio, marked with its scale so that QPainter
     // draws it at its size in logical pixels; the one at scale 1 where there is no larger one.
     // A null image when there is no such picture.
