@@ -108,6 +108,10 @@ bool CRZ470ControlPanelDlg::InitDialog() {
     StartPollTimer();
     router_.Start();
     router_.PaintScreen();
+    // Centred now rather than when first shown: on X11, Qt's placing of a dialog at its first show
+    // moves the window, and a move takes it out of the minimised state, so the panel would stand
+    // over its own title window for the whole search.
+    adjustPosition(parentWidget());
     setWindowState(windowState() | Qt::WindowMinimized);
     title_.ShowCentred();
     return true;
