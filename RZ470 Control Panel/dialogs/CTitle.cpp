@@ -6,7 +6,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -58,14 +57,10 @@ void CTitle::PaintPicture(QPainter& painter, const PanelArtwork::ScreenPicture& 
     }
 }
 
-void CTitle::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
+void CTitle::Dismiss() {
+    hide();
     // The title shows once a run: its window and the pixels the window system keeps for it (1.5 MB,
-    // four times that at ratio 2) are given back rather than held while the panel runs. After the
-    // hide has finished; showing it again makes a new window.
-    QTimer::singleShot(0, this, [this] {
-        if (isHidden()) {
-            destroy();
-        }
-    });
+    // four times that at ratio 2) are given back now, before the main window is restored and takes
+    // its own. Showing it again makes a new window.
+    destroy();
 }

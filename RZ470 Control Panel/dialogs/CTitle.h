@@ -21,6 +21,8 @@ public:
 
     // Shows the window centred on the screen the panel starts on.
     void ShowCentred();
+    // Hides the window and gives back its native window.
+    void Dismiss();
 
     // Paints picture with its top left at at (logical pixels), only the bands of rows that touch
     // dirty, each unpacked in turn.
@@ -29,5 +31,4 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 };

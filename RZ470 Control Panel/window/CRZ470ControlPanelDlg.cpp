@@ -151,7 +151,7 @@ void CRZ470ControlPanelDlg::EndTitlePhase() {
     if (ended_) {
         return;
     }
-    title_.hide();
+    title_.Dismiss();
     router_.PaintScreen();
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
@@ -206,7 +206,7 @@ void CRZ470ControlPanelDlg::done(int result) {
     ended_ = true;
     session_.Stop();
     StopPollTimer();
-    title_.hide();
+    title_.Dismiss();
     demoLoop_.Abandon();
     // A dialog still open runs its loop inside the panel's: the run ends only once it has closed.
     services_.prompts.closeOpenDialogs(Prompts::Closing::ForGood);

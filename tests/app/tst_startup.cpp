@@ -88,8 +88,8 @@ private slots:
         QCOMPARE(dialog().session().pollCountdown(), uint16_t(9));
         QCOMPARE(dialog().session().splashCountdown(), uint16_t(0));
         QVERIFY(!dialog().titleWindow().isVisible());
-        // Its window, and the pixels kept for it, are given back once it is hidden.
-        QTRY_VERIFY(!dialog().titleWindow().testAttribute(Qt::WA_WState_Created));
+        // Its window, and the pixels kept for it, are given back before the main window is restored.
+        QVERIFY(!dialog().titleWindow().testAttribute(Qt::WA_WState_Created));
         QVERIFY(!dialog().isMinimized());
         // Nine retried reads (the levels among them), each waiting 50 ms before its first attempt.
         QCOMPARE(panel_->waits.waits, QList<int>(9, 50));
