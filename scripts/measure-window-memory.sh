@@ -9,7 +9,9 @@
 # RZ470_XVFB_DISPLAY picks the display number (default 78); QT_SCALE_FACTOR=2 measures at device
 # pixel ratio 2; RZ470_IDLE_SECONDS is how long the panel runs on its unit before it is read
 # (default 3); RZ470_BIN_DIR measures the programs in that folder instead of building them (to
-# compare two builds). Prints each run and the median ratio with the least and most.
+# compare two builds); RZ470_WINDOW_MANAGER names a window manager to run on the virtual screen
+# first, as a desktop would (openbox, say: a window asked to start minimised then stays so, which
+# with no window manager it cannot). Prints each run and the median ratio with the least and most.
 RZ470_PRIVATE_RUNTIME=1
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -31,12 +33,21 @@ start_virtual_screen "$SCREEN"
 PANEL_PID=""
 cleanup() {
     [ -z "$PANEL_PID" ] || kill -KILL "$PANEL_PID" 2>/dev/null || true
+    [ -z "${WM_PID:-}" ] || kill "$WM_PID" 2>/dev/null || true
     kill "$XVFB_PID" 2>/dev/null || true
     rm -rf "$WORK"
 }
 trap cleanup EXIT
 export DISPLAY="$SCREEN"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+WM_PID=""
+if [ -n "${RZ470_WINDOW_MANAGER:-}" ]; then
+    command -v "$RZ470_WINDOW_MANAGER" >/dev/null || fail "no window manager $RZ470_WINDOW_MANAGER here"
+    "$RZ470_WINDOW_MANAGER" >/dev/null 2>&1 &
+    WM_PID=$!
+    sleep 1
+    kill -0 "$WM_PID" 2>/dev/null || fail "$RZ470_WINDOW_MANAGER ended at start"
+fi
 
 peak_kb() { sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB$/\1/p' "/proc/$1/status"; }
 
@@ -71,7 +82,7 @@ empty_peak() {
     [[ "$PEAK" =~ ^[0-9]+$ ]] || fail "the empty dialog printed no reading"
 }
 
-step "Peak resident memory on $SCREEN${QT_SCALE_FACTOR:+ at scale factor $QT_SCALE_FACTOR}, $RUNS runs"
+step "Peak resident memory on $SCREEN${QT_SCALE_FACTOR:+ at scale factor $QT_SCALE_FACTOR}${RZ470_WINDOW_MANAGER:+ under $RZ470_WINDOW_MANAGER}, $RUNS runs"
 ratios=()
 for run in $(seq "$RUNS"); do
     empty_peak
