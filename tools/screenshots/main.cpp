@@ -2,6 +2,7 @@
 //   rz470-screenshots <output folder>
 // The panel is driven through its own clicks, so the pictures show what a user gets.
 #include "CAboutDlg.h"
+#include "CTitle.h"
 #include "OffscreenPanel.h"
 #include "ProductVersion.h"
 
@@ -111,5 +112,8 @@ int main(int argc, char** argv) {
     about.show();
     const bool aboutSaved = save(about, "about.png");
     about.hide();
-    return demoSaved && aboutSaved ? 0 : 1;
+    // The title window, as it stands alone while the panel looks for its unit.
+    CTitle title;
+    const bool titleSaved = save(title, "title.png");
+    return demoSaved && aboutSaved && titleSaved ? 0 : 1;
 }
