@@ -116,11 +116,13 @@ sleep 1
 DISPLAY="$SCREEN" xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$WORK/installed-panel.png"
 echo "screenshot: $WORK/installed-panel.png"
 
-# Escape ends the panel at once; xdotool's key release may find the window gone.
+# Escape closes the panel as EXIT does: it asks the save question, which a further Escape, sent
+# to the focused window, answers No. xdotool's key release may find the window gone.
 DISPLAY="$SCREEN" xdotool key --window "$window" Escape 2>/dev/null || true
-for _ in $(seq 1 20); do
+for tries in $(seq 1 20); do
     [ -s "$WORK/panel.exit" ] && break
     sleep 0.5
+    [ $((tries % 4)) -ne 0 ] || DISPLAY="$SCREEN" xdotool key --clearmodifiers Escape 2>/dev/null || true
 done
 [ "$(cat "$WORK/panel.exit" 2>/dev/null)" = "0" ] || { cat "$WORK/panel.log"; fail "the panel did not end cleanly on Escape"; }
 [ ! -e "$TARGET/tmp/user/crashdump.dmp" ] || fail "the panel left a crash dump"
