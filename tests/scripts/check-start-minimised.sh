@@ -1,30 +1,21 @@
 #!/usr/bin/env bash
-# check-start-minimised.sh <panel executable> <display number>
+# check-start-minimised.sh <source dir> <panel executable> <display number>
 # While the panel looks for its unit, in a real X window, the title window stands alone: the main
 # window is minimised (it asks to start iconic and stays so), and is restored only once the search
 # ends. No unit is plugged here, so the search lasts its full 10 s.
-set -uo pipefail
-PANEL="$1" SCREEN=":$2"
+RZ470_PRIVATE_RUNTIME=1
+source "$1/scripts/common.sh"
+PANEL="$2" SCREEN=":$3"
 WORK="$(mktemp -d)"
 PANEL_PID="" XVFB_PID=""
 cleanup() {
-    [ -z "$PANEL_PID" ] || kill -KILL "$PANEL_PID" 2>/dev/null
-    [ -z "$XVFB_PID" ] || kill "$XVFB_PID" 2>/dev/null
+    [ -z "$PANEL_PID" ] || kill -KILL "$PANEL_PID" 2>/dev/null || true
+    [ -z "$XVFB_PID" ] || kill "$XVFB_PID" 2>/dev/null || true
     rm -rf "$WORK"
 }
 trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 
-[ ! -e "/tmp/.X11-unix/X${SCREEN#:}" ] || fail "display $SCREEN is taken"
-Xvfb "$SCREEN" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do
-    [ -S "/tmp/.X11-unix/X${SCREEN#:}" ] && break
-    sleep 0.1
-done
+start_virtual_screen "$SCREEN"
 export DISPLAY="$SCREEN"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 
@@ -37,7 +28,7 @@ PANEL_PID=$!
 
 # The window by its caption, once it exists.
 main_window() {
-    xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Kynex ORVANE\/RZ470 Control Panel".*/\1/p' | head -1
+    xwininfo -root -tree 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Kynex ORVANE\/RZ470 Control Panel".*/\1/p' | head -1 || true
 }
 window=""
 for _ in $(seq 50); do
