@@ -246,9 +246,13 @@ std::string CommandInterpreter::name(const Request& request) {
     const std::string_view& after = request.args[1];
     const std::string_view text =
         simtext::trim(request.text.substr(static_cast<size_t>(after.data() - request.text.data())));
-    if (!simtext::isStorableText(text, SimUnit::kMaxNameLength))
+    // The unit holds 8-bit names: what Latin-1 cannot hold is refused, not stored as its bytes.
+    const std::optional<std::string> unitText = simtext::latin1FromUtf8(text);
+    if (!unitText)
+        return error("a name holds only characters of Latin-1 (ISO 8859-1), given in UTF-8");
+    if (!simtext::isStorableText(*unitText, SimUnit::kMaxNameLength))
         return error("a name is 1.." + std::to_string(SimUnit::kMaxNameLength) + " printable characters");
-    sim_.unit(request.unit).channels[*channel].name = std::string(text);
+    sim_.unit(request.unit).channels[*channel].name = *unitText;
     return kOk;
 }
 

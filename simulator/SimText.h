@@ -22,6 +22,12 @@ std::vector<std::string_view> splitWords(std::string_view text);
 // Text the unit can store in a name field: no control characters, at most maxLength bytes.
 bool isStorableText(std::string_view text, size_t maxLength);
 
+// The unit's names are 8-bit text (Latin-1); commands, files and the status print are UTF-8.
+// Text given in UTF-8 as the unit holds it; none when it is no UTF-8 or holds a character Latin-1
+// has not.
+std::optional<std::string> latin1FromUtf8(std::string_view utf8);
+std::string utf8FromLatin1(std::string_view latin1);
+
 std::string hexWord(uint16_t value);
 
 template <typename Container>

@@ -43,14 +43,16 @@ std::string setChannelNumber(SimUnit& u, int c, std::string_view value) {
 
 template <auto Member, size_t MaxLength>
 std::string getChannelText(const SimUnit& u, int c) {
-    return u.channels[c].*Member;
+    return simtext::utf8FromLatin1(u.channels[c].*Member);
 }
 
 template <auto Member, size_t MaxLength>
 std::string setChannelText(SimUnit& u, int c, std::string_view value) {
-    if (!simtext::isStorableText(value, MaxLength))
+    // A file written before names were kept as the unit's 8-bit text may hold them as they are.
+    const std::string text = simtext::latin1FromUtf8(value).value_or(std::string(value));
+    if (!simtext::isStorableText(text, MaxLength))
         return "expects text of at most " + std::to_string(MaxLength) + " characters";
-    u.channels[c].*Member = std::string(value);
+    u.channels[c].*Member = text;
     return {};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SendResult.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -19,6 +21,7 @@ enum class ActionOutcome : uint8_t {
     ListFull,
     NameTaken,
     NotListed,  // no favourite of that name, or it went meanwhile
+    Failed,     // sent, and the unit did not take it: the panel holds what the unit has
 };
 
 // The warning popups, by the code the popup draws.
@@ -38,6 +41,17 @@ struct ActionResult {
 
     static ActionResult Sent(bool unitTookIt) {
         return {unitTookIt ? ActionOutcome::Done : ActionOutcome::UnitAbsent, std::nullopt, {}, {}};
+    }
+    static ActionResult Sent(const SendResult& sent) {
+        switch (sent.kind) {
+            case SendResult::Kind::Done:
+                break;
+            case SendResult::Kind::UnitAbsent:
+                return {ActionOutcome::UnitAbsent, std::nullopt, {}, {}};
+            case SendResult::Kind::Failed:
+                return {ActionOutcome::Failed, std::nullopt, sent.failedCall, {}};
+        }
+        return {};
     }
     static ActionResult Refused(ActionOutcome why) { return {why, std::nullopt, {}, {}}; }
 };

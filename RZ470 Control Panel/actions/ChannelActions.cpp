@@ -31,7 +31,12 @@ uint16_t ChannelActions::MinimumLevel(int panel) {
 }
 
 ActionResult ChannelActions::SendAndStore(const std::vector<int>& panels) {
-    const bool sent = session_.SendIntensities();
+    const SendResult sent = session_.SendIntensities();
+    // A level the unit refused is not the unit's: the panel holds the unit's again, and keeps
+    // what it had stored.
+    if (sent.failed()) {
+        return ActionResult::Sent(sent);
+    }
     for (const int panel : panels) {
         const rz470::ChannelRecord& record = Channel(panel);
         // A channel that is not fitted shows no level, and none of it is kept; nor is a level not
@@ -71,12 +76,18 @@ ActionResult ChannelActions::SetShownLevel(int panel, uint16_t level) {
         return ActionResult::Refused(ActionOutcome::OutOfRange);
     }
     rz470::ChannelRecord& shown = Shown(panel);
-    if (level == shown.intensity) {
+    // A level set elsewhere while the slider was held (a script, the knob) differs from the
+    // slider's: its release sends the slider's.
+    if (level == shown.intensity && level == Channel(panel).intensity) {
         return ActionResult::Refused(ActionOutcome::Unchanged);
     }
     shown.intensity = level;
     HoldLevel(panel, level);
-    return SendAndStore(panel);
+    const ActionResult result = SendAndStore(panel);
+    if (result.outcome == ActionOutcome::Failed) {
+        shown.intensity = Channel(panel).intensity;
+    }
+    return result;
 }
 
 ActionResult ChannelActions::StepUp(int panel) {
@@ -99,45 +110,65 @@ ActionResult ChannelActions::ToggleSwitch(int panel) {
     if (!IsPanel(panel)) {
         return ActionResult::Refused(ActionOutcome::OutOfRange);
     }
-    return Switch(panel, (Channel(panel).status & rz470::ChannelStatus::LedOn) == 0);
+    // From what the screen shows: the state last asked for until a read brings the unit's.
+    return Switch(panel, !session_.unit().showsOn(ChannelIndex(panel)));
+}
+
+std::optional<ActionResult> ChannelActions::LightingRefusal(int panel) const {
+    const rz470::ChannelRecord& record = session_.table().channelAtPanel(panel);
+    // Refusing changes nothing the panel knows of the unit: the channel's bits stay as read.
+    if ((record.status & rz470::ChannelStatus::AlarmMask) != 0) {
+        return ActionResult{ActionOutcome::AlarmActive, WarningPopup::AlarmActive, {}, {}};
+    }
+    if ((session_.unit().unitStatus & rz470::UnitStatus::LightGuideInserted) == 0) {
+        return ActionResult{ActionOutcome::LightGuideOut, WarningPopup::LightGuideOut, {}, {}};
+    }
+    return std::nullopt;
 }
 
 ActionResult ChannelActions::Switch(int panel, bool on) {
     if (!IsPanel(panel)) {
         return ActionResult::Refused(ActionOutcome::OutOfRange);
     }
-    rz470::ChannelRecord& record = Channel(panel);
+    const size_t channel = ChannelIndex(panel);
+    const rz470::ChannelRecord& record = Channel(panel);
+    const bool mayBeLit = (record.status & rz470::ChannelStatus::LedOn) != 0 ||
+                          session_.unit().switchAsked[channel] == 1;
+    // Switching off whatever may be lit always goes: no state of the channel is a reason to keep
+    // an LED lit.
+    if (!on && mayBeLit) {
+        return Ask(panel, false, Drawn::ByCaller);
+    }
     if (record.triggered == 1) {
         return ActionResult::Refused(ActionOutcome::Triggered);
     }
     if ((record.status & rz470::ChannelStatus::Fitted) == 0) {
         return ActionResult::Refused(ActionOutcome::NotFitted);
     }
-    // An alarm or a light guide out is a reason to keep an LED dark, never to keep one lit.
-    if (on && (record.status & rz470::ChannelStatus::AlarmMask) != 0) {
-        // The next status read brings the unit's own bits back.
-        record.status &= rz470::ChannelStatus::LedOn;
-        return {ActionOutcome::AlarmActive, WarningPopup::AlarmActive, {}, {}};
-    }
-    if (on && (session_.unit().unitStatus & rz470::UnitStatus::LightGuideInserted) == 0) {
-        return {ActionOutcome::LightGuideOut, WarningPopup::LightGuideOut, {}, {}};
+    if (on) {
+        if (std::optional<ActionResult> refusal = LightingRefusal(panel)) {
+            return *refusal;
+        }
     }
     return Ask(panel, on, Drawn::ByCaller);
 }
 
 ActionResult ChannelActions::SwitchAllOff() {
-    if (!session_.SwitchAllOff()) {
-        return ActionResult::Sent(false);
+    const SendResult sent = session_.SwitchAllOff();
+    if (sent) {
+        for (int panel = 0; panel < rz470::kChannelCount; ++panel) {
+            MarkShown(panel, false);
+        }
     }
-    for (int panel = 0; panel < rz470::kChannelCount; ++panel) {
-        MarkShown(panel, false);
-    }
-    return ActionResult::Sent(true);
+    return ActionResult::Sent(sent);
 }
 
 ActionResult ChannelActions::LoopSwitchOn(int panel) {
     if (!IsPanel(panel)) {
         return ActionResult::Refused(ActionOutcome::OutOfRange);
+    }
+    if (std::optional<ActionResult> refusal = LightingRefusal(panel)) {
+        return *refusal;
     }
     return Ask(panel, true, Drawn::AtNextRead);
 }
@@ -147,13 +178,11 @@ ActionResult ChannelActions::LoopSwitchAllOff() {
 }
 
 ActionResult ChannelActions::Ask(int panel, bool on, Drawn drawn) {
-    if (!session_.SwitchChannel(ChannelIndex(panel), on)) {
-        return ActionResult::Sent(false);
-    }
-    if (drawn == Drawn::ByCaller) {
+    const SendResult sent = session_.SwitchChannel(ChannelIndex(panel), on);
+    if (sent && drawn == Drawn::ByCaller) {
         MarkShown(panel, on);
     }
-    return ActionResult::Sent(true);
+    return ActionResult::Sent(sent);
 }
 
 void ChannelActions::MarkShown(int panel, bool on) {
@@ -167,6 +196,15 @@ ActionResult ChannelActions::Rename(int panel, const QString& name) {
         return ActionResult::Refused(ActionOutcome::OutOfRange);
     }
     rz470::ChannelRecord& record = Channel(panel);
+    if (name.isEmpty()) {
+        // No name of the user's: the unit's own, now as at the next start, where an empty stored
+        // name reads the unit's.
+        const std::optional<QString> own = session_.ReadUnitName(ChannelIndex(panel));
+        const QByteArray narrow = LedName::ToNarrow(own.value_or(QString()));
+        CopyBoundedText(record.name, narrow.constData(), static_cast<size_t>(narrow.size()));
+        settings_.SetChannelName(record.wavelength, QString());
+        return {};
+    }
     const bool fits = LedName::Store(name, record.name);
     settings_.SetChannelName(record.wavelength, LedName::FromNarrow(record.name));
     return fits ? ActionResult{} : ActionResult::Refused(ActionOutcome::OutOfRange);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class PanelSettings;
@@ -36,19 +37,21 @@ public:
     // One arrow step, sent whether or not it moved the level.
     ActionResult StepUp(int panel);
     ActionResult StepDown(int panel);
-    // Asks the unit to switch the channel to the other state; its new state comes with the
-    // next status read. Until then the shown copy holds the state asked for, so a unit that did
-    // not follow differs from it and is drawn again as it is. An alarm or the light guide out
-    // refuses switching on, never off.
+    // Asks the unit to switch the channel to the other state than the screen shows (the state
+    // last asked for until a status read brings the unit's); the new state comes with the next
+    // status read. Until then the shown copy holds the state asked for, so a unit that did not
+    // follow differs from it and is drawn again as it is.
     ActionResult ToggleSwitch(int panel);
     // Asks the unit for one state, whatever the channel shows now: a script's on and off, which
-    // must not turn into their opposite while an earlier switch is still on its way.
+    // must not turn into their opposite while an earlier switch is still on its way. An alarm or
+    // the light guide out refuses switching on; switching off a channel that may be lit is never
+    // refused.
     ActionResult Switch(int panel, bool on);
     // A script's all-off: every channel asked off, and shown off at once as a switch is.
     ActionResult SwitchAllOff();
-    // The demo loop's steps. They meet no refusal of their own (the loop checks the interlock as
-    // it starts and stops on an alarm), and the shown copy is left to the next status read,
-    // which draws the unit's LEDs under the loop's window.
+    // The demo loop's steps. Switching on meets the refusals of a click for an alarm on the
+    // channel or the light guide out, and the shown copy is left to the next status read, which
+    // draws the unit's LEDs under the loop's window.
     ActionResult LoopSwitchOn(int panel);
     ActionResult LoopSwitchAllOff();
 
@@ -56,6 +59,8 @@ private:
     // Who draws a switch that went out: the caller at once, or the next status read.
     enum class Drawn { ByCaller, AtNextRead };
     ActionResult Ask(int panel, bool on, Drawn drawn);
+    // Why the panel's LED may not be lit now: an alarm on its channel, or the light guide out.
+    std::optional<ActionResult> LightingRefusal(int panel) const;
     void MarkShown(int panel, bool on);
     rz470::ChannelRecord& Shown(int panel);
     static bool IsPanel(int panel);

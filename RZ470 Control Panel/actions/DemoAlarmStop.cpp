@@ -19,16 +19,9 @@ uint16_t AlarmPositions(uint16_t unitStatus, const std::array<uint16_t, 9>& stat
 
 bool StopsLoop(uint16_t unitStatus, const std::array<uint16_t, 9>& statusAtPosition,
                const std::array<uint8_t, 9>& looped) {
-    if ((unitStatus & rz470::UnitStatus::LightGuideInserted) == 0) {
-        return true;
-    }
-    if ((unitStatus & rz470::UnitStatus::AlarmActive) == 0) {
-        return false;
-    }
+    // Each channel's own bits count whatever the unit's word says: with one alarm already up, a
+    // second one does not change the word.
     const uint16_t mask = AlarmPositions(unitStatus, statusAtPosition);
-    if (mask == kAllPositions) {
-        return true;
-    }
     for (size_t i = 0; i < looped.size(); ++i) {
         if (looped[i] != 0 && (mask & (1u << i)) != 0) {
             return true;

@@ -4,8 +4,7 @@
 #include <cstdint>
 
 // When the unit stops a running demo loop: the light guide out always does, as it keeps every
-// LED from being switched on; a unit alarm does for the positions whose channel reports an alarm
-// of its own.
+// LED from being switched on; an alarm does when a looped position's channel reports one.
 namespace demoalarm {
 
 constexpr uint16_t kAllPositions = 0x1FF;
@@ -13,8 +12,7 @@ constexpr uint16_t kAllPositions = 0x1FF;
 // Bit i for position i; statusAtPosition holds the status word of the channel shown there.
 uint16_t AlarmPositions(uint16_t unitStatus, const std::array<uint16_t, 9>& statusAtPosition);
 
-// Whether a unit status that has just changed stops a loop running over the positions flagged in
-// looped.
+// Whether the unit's state as just read stops a loop running over the positions flagged in looped.
 bool StopsLoop(uint16_t unitStatus, const std::array<uint16_t, 9>& statusAtPosition,
                const std::array<uint8_t, 9>& looped);
 

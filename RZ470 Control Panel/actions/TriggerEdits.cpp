@@ -22,8 +22,8 @@ bool TriggerEdits::IsChannel(size_t channel) {
 }
 
 ActionResult TriggerEdits::ApplyAndStoreTimeouts() {
-    if (!session_.ApplyUnitSetting(UnitSetting::TtlTimeouts)) {
-        return ActionResult::Sent(false);
+    if (const SendResult sent = session_.ApplyUnitSetting(UnitSetting::TtlTimeouts); !sent) {
+        return ActionResult::Sent(sent);
     }
     const UnitSlot& unit = session_.unit();
     for (size_t channel = 0; channel < static_cast<size_t>(rz470::kChannelCount); ++channel) {
@@ -33,8 +33,8 @@ ActionResult TriggerEdits::ApplyAndStoreTimeouts() {
 }
 
 ActionResult TriggerEdits::ApplyAndStoreSequence() {
-    if (!session_.ApplyUnitSetting(UnitSetting::TriggerSequence)) {
-        return ActionResult::Sent(false);
+    if (const SendResult sent = session_.ApplyUnitSetting(UnitSetting::TriggerSequence); !sent) {
+        return ActionResult::Sent(sent);
     }
     for (int channel = 0; channel < rz470::kChannelCount; ++channel) {
         settings_.SetTriggerStep(channel, tables().triggerSequence[static_cast<size_t>(channel)]);

@@ -3,6 +3,7 @@
 #include "CRZ470ControlPanelDlg.h"
 #include "LibraryLoader.h"
 #include "PanelInstanceLock.h"
+#include "ProductVersion.h"
 #include "ProfileStore.h"
 #include "QtPrompts.h"
 #include "RaiseRequests.h"
@@ -52,6 +53,8 @@ CRZ470ControlPanelApp::CRZ470ControlPanelApp(int& argc, char** argv) : QApplicat
 int CRZ470ControlPanelApp::InitInstance() {
     setOrganizationName(settings::kCompanyKey);
     setApplicationName(QFileInfo(applicationFilePath()).completeBaseName());
+    // The one version every place shows: the About box, the maintenance screen, scripts' status.
+    setApplicationVersion(ReadProductVersion(QStringLiteral("ProductVersion")));
     setDesktopFileName(QStringLiteral(RZ470_DESKTOP_FILE_NAME));
 
     // Two panels would each drive the unit and each keep a stale copy of the favourites: the

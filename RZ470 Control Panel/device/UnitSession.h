@@ -2,6 +2,7 @@
 
 #include "DeviceApi.h"
 #include "GroupingAndTrigger.h"
+#include "SendResult.h"
 #include "StoredChannelValues.h"
 #include "UnitDiscovery.h"
 #include "UnitStateReader.h"
@@ -49,24 +50,31 @@ public:
     // Inside a tick, or a loop a tick opened: no command may be sent now.
     bool inTick() const { return inTick_; }
 
-    // SetIntensityLevel with the nine levels the panel holds; false when nothing was sent: the
-    // unit was not there, or a level is unknown.
-    bool SendIntensities();
-    // Switches one channel on or off and leaves the others alone; false when nothing was sent.
-    bool SwitchChannel(size_t channel, bool on);
-    // Switches every channel off; false when nothing was sent.
-    bool SwitchAllOff();
+    // SetIntensityLevel with the nine levels: those the panel changed since the unit last told
+    // them, and for the others the unit's own, read just before (a turn of the knob meanwhile is
+    // kept). Absent when nothing was sent: the unit was not there, or a level is unknown. When
+    // the unit does not take them, the panel's levels go back to the unit's.
+    SendResult SendIntensities();
+    // Switches one channel on or off and leaves the others alone.
+    SendResult SwitchChannel(size_t channel, bool on);
+    // Switches every channel off.
+    SendResult SwitchAllOff();
     // Whether the unit answers now (DeviceActive).
     bool UnitActive() const;
     // The group lists, the trigger sequence and the TTL timeouts as the unit holds them now.
     void ReadGroupingAndTrigger();
+    // The name the unit itself gives channel c (its own, not the panel's); none when it does not
+    // answer or gives one the panel cannot show.
+    std::optional<QString> ReadUnitName(size_t channel);
+    // The call the unit last refused, until a status read works again; empty when none.
+    const QString& unitFault() const { return unitFault_; }
     // Sends one kind of table as the panel holds it; for the grouping, the member lists are
     // first rebuilt from each channel's group number. True when the unit was there to take it
     // (what the panel stores of the setting follows only then).
-    bool ApplyUnitSetting(UnitSetting kind);
+    SendResult ApplyUnitSetting(UnitSetting kind);
     // Sends the grouping as ApplyUnitSetting does but without asking whether the unit is there:
     // a favourite loaded while the unit is away still goes out.
-    void SendGroupingUnasked();
+    SendResult SendGroupingUnasked();
     // At close: the unit's grouping mode back as it was found, then SaveUserSettings when
     // wantsSave says so. Neither call looks at whether the unit answers.
     void RestoreGroupingAndOfferSave(const std::function<bool()>& wantsSave);
@@ -87,8 +95,13 @@ signals:
     void TickStarting();
     // A channel (the unit's index) was asked to switch; its state comes with the next status read.
     void SwitchAsked(size_t channel, bool on);
+    // A status read landed, before anything is redrawn from it: those who must act on the unit's
+    // state (the interlock, the demo loop's alarm stop) act first, so the redraw shows the result.
+    void StatusRead();
     // A status or intensity read landed: what is shown may differ from the unit now.
     void ValuesRead();
+    // The library refused a command (its call returned 0); the unit is as it was.
+    void CommandFailed(const QString& call);
     // After a read: the unit's status word differs from the one last reported (the demo loop
     // watches it for alarms).
     void UnitStatusChanged();
@@ -112,9 +125,16 @@ private:
     // those are taken and then all nine are sent.
     void TakeReportedLevels(UnitSlot& slot, const std::array<uint16_t, rz470::kChannelCount>& reported);
     // Runs command(deviceIndex) when the unit is active; the panel's one guard on its commands.
+    // command(deviceIndex) returns the failed call's result; see Checked.
     template <typename Command>
-    bool SendWhenActive(Command&& command);
-    void SendGrouping(uint16_t dev);
+    SendResult SendWhenActive(Command&& command);
+    // The result of one library call, looked at: a 0 is the unit's refusal, logged and told.
+    SendResult Checked(int result, const char* call);
+    SendResult SendGrouping(uint16_t dev);
+    void ReadStatus(UnitSlot& slot);
+    void ReadLevels(UnitSlot& slot);
+    // The unit's levels read now, aside; none when the read failed.
+    std::optional<std::array<uint16_t, rz470::kChannelCount>> ReadLevelsNow(uint16_t dev);
 
     DeviceApi api_;
     UnitTable table_;
@@ -125,4 +145,5 @@ private:
     uint16_t splashCountdown_ = kSplashTicks;
     bool inTick_ = false;
     bool stopped_ = false;
+    QString unitFault_;
 };

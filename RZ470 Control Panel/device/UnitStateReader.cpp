@@ -1,6 +1,7 @@
 #include "UnitStateReader.h"
 
 #include "DeviceApi.h"
+#include "DeviceLog.h"
 #include "GroupingAndTrigger.h"
 #include "LedName.h"
 #include "NineChannels.h"
@@ -91,7 +92,14 @@ bool UnitStateReader::ReadUnitState(UnitSlot& unit, GroupingAndTrigger& tables) 
     ReadStoredIntensities(unit, levelsRead ? &reported : nullptr);
     // A level sent for a channel whose level is unknown would be made up.
     if (!unit.anyLevelUnknown()) {
-        SendIntensityLevels(api_, dev, ch);
+        if (SendIntensityLevels(api_, dev, ch) != 0) {
+            for (size_t c = 0; c < unit.unitLevel.size(); ++c) {
+                unit.unitLevel[c] = ch[c].intensity;
+            }
+        } else {
+            // The stored levels differ from the unit's, so the next level sent takes them along.
+            qCWarning(lcDevice) << "SetIntensityLevel failed at start: the stored levels did not reach the unit";
+        }
         unit.levelHeld.fill(false);
     }
     return true;
@@ -131,6 +139,9 @@ void UnitStateReader::ReadStoredIntensities(UnitSlot& unit,
                                             const std::array<uint16_t, rz470::kChannelCount>* reported) {
     for (int c = 0; c < rz470::kChannelCount; ++c) {
         rz470::ChannelRecord& record = unit.channels[c];
+        if (reported != nullptr && (*reported)[c] <= rz470::kMaxIntensity) {
+            unit.unitLevel[c] = (*reported)[c];
+        }
         if (const std::optional<uint16_t> stored = stored_.intensity(record.wavelength)) {
             record.intensity = *stored;
             unit.levelUnknown[c] = false;

@@ -35,8 +35,19 @@ struct UnitSlot {
     // start, or set by the user meanwhile): the read that makes every level known keeps them and
     // sends them; the others follow the unit.
     std::array<bool, rz470::kChannelCount> levelHeld{};
+    // Each channel's level as the unit last said or took it: a level the panel holds that differs
+    // from it is one the panel changed and has not yet sent.
+    std::array<uint16_t, rz470::kChannelCount> unitLevel{};
+    // The state each channel was last asked to switch to, until a status read brings the unit's:
+    // the screen shows it meanwhile, and a click toggles from what the screen shows.
+    std::array<int8_t, rz470::kChannelCount> switchAsked{};  // kNotAsked, 0 off, 1 on
+    static constexpr int8_t kNotAsked = -1;
+
+    UnitSlot() { switchAsked.fill(kNotAsked); }
 
     bool isEmpty() const { return deviceIndex == kEmpty; }
+    // Whether channel c shows lit: the state last asked for, else the unit's as last read.
+    bool showsOn(size_t c) const;
     ShownCopy shownCopy() { return {shownChannels, shownUnitStatus}; }
     bool anyLevelUnknown() const;
     // A level the panel now holds for channel c, set by the user: known from here on.

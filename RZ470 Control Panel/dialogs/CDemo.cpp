@@ -76,7 +76,7 @@ CDemo::CDemo(UnitSession& session, PanelSettings& panelSettings, Prompts& prompt
     setFont(DialogUnits::DialogFont());
     setFixedSize(units_.Size(kDialogWidth, kDialogHeight));
     BuildControls();
-    connect(&session_, &UnitSession::UnitStatusChanged, this, &CDemo::OnUnitStatusChanged);
+    connect(&session_, &UnitSession::StatusRead, this, &CDemo::OnStatusRead);
 }
 
 CDemo::~CDemo() = default;
@@ -421,7 +421,7 @@ bool CDemo::InterlockRefusesStart() {
     return true;
 }
 
-void CDemo::OnUnitStatusChanged() {
+void CDemo::OnStatusRead() {
     if (!isVisible() || !sequence_.running()) {
         return;
     }

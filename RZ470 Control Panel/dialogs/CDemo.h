@@ -90,8 +90,9 @@ public:
     void SaveDemoFile();
     // MAIN SCREEN (accepted) and closing the dialog (rejected): not while the loop runs.
     void LeaveDemoLoop(int result);
-    // The unit's status word changed: an alarm on the loop stops it while the dialog shows.
-    void OnUnitStatusChanged();
+    // A status read landed: an alarm on a looped LED, or the light guide out, stops the loop
+    // while the dialog shows.
+    void OnStatusRead();
     // The unit is gone and the panel ends: the loop stops without a word to the unit and the
     // dialog closes without its questions, so that nothing holds the panel open.
     void Abandon();

@@ -8,7 +8,33 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QValidator>
 #include <QVBoxLayout>
+
+namespace {
+
+// Takes a name as it is typed: a ninth character is refused at the key, never taken and then cut
+// on OK. A longer name the unit gave may be edited down, never lengthened.
+class NameLengthValidator : public QValidator {
+public:
+    explicit NameLengthValidator(QLineEdit* field) : QValidator(field) {
+        // The field's text is already the new one while it asks: the last one it took is kept.
+        connect(field, &QLineEdit::textChanged, this, [this](const QString& text) { taken_ = LedName::Length(text); });
+    }
+
+    State validate(QString& input, int&) const override {
+        const int length = LedName::Length(input);
+        if (length <= LedName::kMaxLength) {
+            return Acceptable;
+        }
+        return length <= taken_ ? Intermediate : Invalid;
+    }
+
+private:
+    int taken_ = 0;
+};
+
+}  // namespace
 
 CTextEntry::CTextEntry(QWidget* parent)
     : QDialog(parent),
@@ -27,6 +53,8 @@ CTextEntry::CTextEntry(QWidget* parent)
     ok_->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &CTextEntry::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CTextEntry::reject);
+
+    edit_->setValidator(new NameLengthValidator(edit_));
 
     auto* fieldRow = new QHBoxLayout;
     fieldRow->addWidget(edit_);
@@ -66,7 +94,12 @@ void CTextEntry::showEvent(QShowEvent* event) {
 
 void CTextEntry::accept() {
     if (edit_->isModified() || edit_->text() != openedText_) {
-        const QString name = LedName::Cut(edit_->text());
+        if (LedName::Length(edit_->text()) > LedName::kMaxLength) {
+            ShowRefusal(QStringLiteral("a name has at most %1 characters").arg(LedName::kMaxLength));
+            edit_->setFocus();
+            return;
+        }
+        const QString name = edit_->text();
         if (const std::optional<QString> refusal = LedName::Refusal(name)) {
             ShowRefusal(*refusal);
             edit_->setFocus();

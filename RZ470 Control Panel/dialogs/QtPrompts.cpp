@@ -72,6 +72,9 @@ Prompts::FavouriteOption QtPrompts::favouriteOptions() {
     dialog.setWindowTitle(QString::fromLatin1(kOptionsTitle));
     dialog.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* layout = new QVBoxLayout(&dialog);
+    // Sized to all its rows: a size taken before the links had laid out their two-line height
+    // cut off the last of them.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     auto* instruction = new QLabel(QString::fromLatin1(kOptionsInstruction), &dialog);
     QFont larger = instruction->font();
     larger.setPointSizeF(larger.pointSizeF() * 1.3);

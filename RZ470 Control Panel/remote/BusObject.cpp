@@ -19,6 +19,7 @@ const ErrorNaming kErrorNames[] = {
     {scripterrors::kUsage, "Usage"},       {scripterrors::kRefused, "Refused"},
     {scripterrors::kBusy, "Busy"},         {scripterrors::kOff, "ScriptingOff"},
     {scripterrors::kAbsent, "UnitAbsent"}, {scripterrors::kNotFound, "NotFound"},
+    {scripterrors::kFailed, "Failed"},
 };
 
 // A list from the bus may be as long as a message: more entries than channels are refused before

@@ -46,6 +46,10 @@ QJsonArray AsArray(const QList<int>& values) {
     return array;
 }
 
+QString FailureText(const QString& call) {
+    return QStringLiteral("%1 failed: the unit did not take it").arg(call);
+}
+
 const ScriptReply kAbsent = ScriptReply::Error(scripterrors::kAbsent, QStringLiteral("no unit answers"));
 
 }  // namespace
@@ -245,6 +249,8 @@ ScriptReply ScriptCommands::Reply(const ActionResult& result, int channel) const
             break;
         case ActionOutcome::NotListed:
             return ScriptReply::Error(scripterrors::kNotFound, QStringLiteral("no favourite of that name"));
+        case ActionOutcome::Failed:
+            return ScriptReply::Error(scripterrors::kFailed, FailureText(result.message));
     }
     return ScriptReply::Error(scripterrors::kRefused, result.message.isEmpty()
                                                           ? QStringLiteral("out of range")

@@ -45,6 +45,8 @@ inline const QString kBusy = QStringLiteral("busy");
 inline const QString kOff = QStringLiteral("off");
 inline const QString kAbsent = QStringLiteral("absent");
 inline const QString kNotFound = QStringLiteral("not-found");
+// Sent, and the unit did not take it: nothing changed.
+inline const QString kFailed = QStringLiteral("failed");
 }  // namespace scripterrors
 
 // What a script may read and do to the unit while the panel runs it: every act goes the way the

@@ -8,6 +8,8 @@
 void DetectChanges(const UnitSlot& unit, ShownCopy drawn, ScreenState screen, ScreenRedraws& redraws) {
     const bool main = screen.kind() == ScreenState::Kind::Main;
     const bool alarms = screen.kind() == ScreenState::Kind::Alarms;
+    const bool namesShown =
+        main || screen.kind() == ScreenState::Kind::Grouping || screen.kind() == ScreenState::Kind::Trigger;
     for (int k = 0; k < rz470::kChannelCount; ++k) {
         const rz470::ChannelRecord& now = unit.channels[static_cast<size_t>(k)];
         rz470::ChannelRecord& shown = drawn.channels[static_cast<size_t>(k)];
@@ -32,7 +34,7 @@ void DetectChanges(const UnitSlot& unit, ShownCopy drawn, ScreenState screen, Sc
             redraws.ShowAndSaveIntensity(k, false);
             shown.intensity = now.intensity;
         }
-        if (std::strncmp(now.name, shown.name, sizeof now.name) != 0 && main) {
+        if (std::strncmp(now.name, shown.name, sizeof now.name) != 0 && namesShown) {
             std::memcpy(shown.name, now.name, sizeof shown.name);
             redraws.DrawChannelName(k);
         }

@@ -36,7 +36,8 @@ void LedSliders::PassFocusOn() const {
 }
 
 void LedSliders::SetPosition(int panel, int position) const {
-    if (panel >= 0 && panel < kLedSliderCount) {
+    // During a drag the handle stays with the pointer; the release sends the level it shows.
+    if (panel >= 0 && panel < kLedSliderCount && !at(panel).isDragging()) {
         at(panel).setValue(position);
         at(panel).update();
     }

@@ -118,6 +118,9 @@ void MainScreen::AddMenuRows() {
 
 void MainScreen::RunDemoLoop() {
     if (!ctx_.requests.runDemoLoop()) {
+        // The panel ended under the loop (the unit was lost): the button keeps its caption for
+        // whatever is still seen of the window.
+        DrawRows(DemoLoop, DemoLoop);
         return;
     }
     // The focus passes over the sliders after the demo loop, and the main screen comes back.
@@ -150,7 +153,8 @@ bool MainScreen::ShowsLevel(int panel) const {
 }
 
 bool MainScreen::IsOn(int panel) const {
-    return (ctx_.session.table().channelAtPanel(panel).status & rz470::ChannelStatus::LedOn) != 0;
+    // The state last asked for until a status read brings the unit's.
+    return ctx_.session.unit().showsOn(ctx_.session.table().panelMap[static_cast<size_t>(panel)]);
 }
 
 void MainScreen::Paint() {
@@ -191,8 +195,8 @@ void MainScreen::DrawChannelName(int panel) {
     }
     const ButtonRow& field = buttons_[static_cast<size_t>(kButtonsPerPanel * panel + NameField)];
     DrawButtonRow(ctx_.painter, field, false, false);
-    ctx_.painter.DrawLabel(ctx_.painter.fonts().large, panelstyle::kValue, PanelLeft(panel) + kNameText.x,
-                           kNameText.y, ChannelName(panel), field.place);
+    ctx_.painter.DrawFittedLabel(ctx_.painter.fonts().large, panelstyle::kValue, PanelLeft(panel) + kNameText.x,
+                                 kNameText.y, ChannelName(panel), field.place);
 }
 
 void MainScreen::DrawSwitch(int panel, bool on) {
@@ -265,7 +269,8 @@ void MainScreen::TypeIntensity(int panel) {
     if (!entry.m_entered) {
         return;
     }
-    if (actions_.SetTypedLevel(panel, entry.m_decimalValue).changed()) {
+    const ActionResult result = actions_.SetTypedLevel(panel, entry.m_decimalValue);
+    if (result.changed() || result.outcome == ActionOutcome::Failed) {
         ShowIntensity(panel, false);
     }
 }
@@ -293,7 +298,11 @@ void MainScreen::SliderChanged(int panel) {
     if (position < 0 || position > rz470::kMaxIntensity) {
         return;
     }
-    if (actions_.SetShownLevel(panel, static_cast<uint16_t>(rz470::kMaxIntensity - position)).changed()) {
+    const ActionResult result = actions_.SetShownLevel(panel, static_cast<uint16_t>(rz470::kMaxIntensity - position));
+    if (result.changed()) {
         ShowIntensity(panel, true);
+    } else if (result.outcome == ActionOutcome::Failed) {
+        // The unit kept its level: the slider goes back to it.
+        ShowIntensity(panel, false);
     }
 }

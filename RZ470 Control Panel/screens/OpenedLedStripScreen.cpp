@@ -109,8 +109,8 @@ layout::Place OpenedLedStripScreen::OpenedPlace(const layout::Place& place, int 
 
 void OpenedLedStripScreen::DrawName(int panel) {
     const int left = PanelLeft(panel);
-    ctx_.painter.DrawLabel(ctx_.painter.fonts().large, panelstyle::kValue, left + NameDx(left), kNameY,
-                           ChannelName(panel), NameBox(panel, opened_));
+    ctx_.painter.DrawFittedLabel(ctx_.painter.fonts().large, panelstyle::kValue, left + NameDx(left), kNameY,
+                                 ChannelName(panel), NameBox(panel, opened_));
 }
 
 void OpenedLedStripScreen::ShowTablesChanged() {

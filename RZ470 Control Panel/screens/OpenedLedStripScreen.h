@@ -35,6 +35,8 @@ public:
     std::vector<int> ReadingOrder() const override;
     // The screen shows the tables: all of it again, the mode switches and favourites too.
     void ShowTablesChanged() override;
+    // A name changed elsewhere (a script): the strip's names share their edges, so it is drawn anew.
+    void DrawChannelName(int) override { ShowTablesChanged(); }
 
 protected:
     // The button table of the variant with OpenedLed() opened.

@@ -38,6 +38,11 @@ constexpr Indicator kIndicators[] = {
 // Labels go left to right.
 constexpr int kLabelOrder[] = {1, 0, 2, 3};
 
+// Between the alarm's label and the LED-on icon.
+constexpr layout::Place kNoticeBox{936, 0, 318, kBarHeight};
+constexpr layout::Point kNoticeAt{940, 1};
+const QColor kNoticeColour(200, 60, 20);
+
 }  // namespace
 
 void StatusBar::DrawStatusIcons(uint16_t unitStatus) {
@@ -45,6 +50,30 @@ void StatusBar::DrawStatusIcons(uint16_t unitStatus) {
         const bool lit = (unitStatus & indicator.bit) != 0;
         painter_.DrawPicture(lit ? indicator.litPicture : indicator.dimPicture, indicator.icon);
     }
+    DrawNotice();
+}
+
+void StatusBar::DrawNotice() {
+    const QString notice = Notice();
+    // The background under an empty notice is already there, unless one was drawn on it.
+    if (notice.isEmpty() && shownNotice_.isEmpty()) {
+        return;
+    }
+    shownNotice_ = notice;
+    painter_.DrawBackground(kNoticeBox);
+    if (shownNotice_.isEmpty()) {
+        return;
+    }
+    painter_.DrawFittedLabel(painter_.fonts().small, kNoticeColour, kNoticeAt.x, kNoticeAt.y, shownNotice_,
+                             kNoticeBox);
+}
+
+QString StatusBar::RefusedText(const QString& call) {
+    return QStringLiteral("Unit refused %1").arg(call);
+}
+
+QString StatusBar::LightGuideOffText() {
+    return QStringLiteral("LEDs switched off: light guide out");
 }
 
 void StatusBar::DrawStatusBar(uint16_t unitStatus) {

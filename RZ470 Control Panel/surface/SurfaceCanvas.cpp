@@ -178,6 +178,27 @@ bool SurfaceCanvas::drawBitmap(int id, int x, int y, int w, int h) {
     return true;
 }
 
+bool SurfaceCanvas::drawBitmapArea(int id, const QRect& area) {
+    const Picture* picture = this->picture(id);
+    if (picture == nullptr || area.isEmpty()) {
+        return false;
+    }
+    const QRect device(area.topLeft() * scale_, area.size() * scale_);
+    if (picture->packed) {
+        const QRect source = device.intersected(QRect(QPoint(0, 0), picture->packed->size()));
+        if (source.isEmpty()) {
+            return false;
+        }
+        picture->packed->DrawInto(surface_, source.topLeft(), source);
+    } else {
+        const qreal ratio = picture->image.devicePixelRatio();
+        painter().drawImage(QRectF(area), picture->image,
+                            QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
+    }
+    damage(area);
+    return true;
+}
+
 void SurfaceCanvas::drawText(const QFont& font, const QColor& colour, int x, int y, const QString& text,
                              const QRect& box) {
     ShapedText& shape = shaped(font, text);

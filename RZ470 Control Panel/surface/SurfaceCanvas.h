@@ -32,6 +32,9 @@ public:
     // Draws picture id at (x, y), cut to w × h (to the picture's edge where w or h is not above 0);
     // false, and no pixel changed, when id is no picture.
     bool drawBitmap(int id, int x, int y, int w, int h);
+    // The part area (layout pixels) of picture id, drawn where it lies when the picture stands at
+    // (0, 0): what a full-window picture shows under area, put back.
+    bool drawBitmapArea(int id, const QRect& area);
     // Text with its cell's top-left at (x, y), transparent background, not clipped.
     void drawText(const QFont& font, const QColor& colour, int x, int y, const QString& text) {
         drawText(font, colour, x, y, text, QRect(QPoint(0, 0), size_));

@@ -53,6 +53,7 @@ CRZ470ControlPanelDlg::CRZ470ControlPanelDlg(const PanelServices& services, QWid
       heldKeys_(*this),
       accessibility_(*this, router_, keyboardFocus_),
       scriptCommands_(session_, settings_),
+      interlock_(session_, settings_),
       uncoveredWatch_(*this, [this] { router_.WindowUncovered(); }),
       writeWarning_(services.profile, services.prompts, *this),
       icon_(PanelArtwork::applicationIcon()) {
@@ -66,6 +67,12 @@ CRZ470ControlPanelDlg::CRZ470ControlPanelDlg(const PanelServices& services, QWid
         accessibility_.SurfaceChanged();
     });
 
+    router_.SetNoticeSource([this] {
+        if (!session_.unitFault().isEmpty()) {
+            return StatusBar::RefusedText(session_.unitFault());
+        }
+        return interlock_.switchedOff() ? StatusBar::LightGuideOffText() : QString();
+    });
     connect(&session_, &UnitSession::TitlePhaseEnded, this, &CRZ470ControlPanelDlg::EndTitlePhase);
     connect(&session_, &UnitSession::UnitNotFound, this, [this] {
         // A lost unit shows no LED lit any more, on screen too, while the message is up.

@@ -7,6 +7,7 @@
 #include "DemoLoopWindow.h"
 #include "HeldKeyFilter.h"
 #include "KeyboardFocus.h"
+#include "LightGuideInterlock.h"
 #include "PanelAccessibility.h"
 #include "PanelServices.h"
 #include "PanelSettings.h"
@@ -103,6 +104,7 @@ private:
     HeldKeyFilter heldKeys_;
     PanelAccessibility accessibility_;
     ScriptCommands scriptCommands_;
+    LightGuideInterlock interlock_;
     // Uncovered or restored, the screen draws again what the surface kept unpolled.
     WindowUncoveredWatch uncoveredWatch_;
     StoreWriteWarning writeWarning_;

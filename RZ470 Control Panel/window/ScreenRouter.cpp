@@ -35,6 +35,12 @@ ScreenRouter::ScreenRouter(QSize size, UnitSession& session, PanelSettings& sett
         {Kind::Grouping, add(std::make_unique<GroupingScreen>(context_))},
     };
     connect(&session, &UnitSession::ValuesRead, this, &ScreenRouter::DetectChanges);
+    // The notice of a refused command shows at once; the rest waits for the next read.
+    connect(&session, &UnitSession::CommandFailed, this, [this] {
+        if (statusBar_.NoticeChanged()) {
+            (redraws_ != nullptr ? *redraws_ : Shown()).DrawStatusIcons();
+        }
+    });
 }
 
 ScreenRouter::~ScreenRouter() = default;
@@ -91,6 +97,12 @@ void ScreenRouter::Release() {
 }
 
 void ScreenRouter::DetectChanges() {
-    ::DetectChanges(session_.unit(), session_.shownCopy(), screenState_,
-                    redraws_ != nullptr ? *redraws_ : Shown());
+    ScreenRedraws& redraws = redraws_ != nullptr ? *redraws_ : Shown();
+    // Drawn with the icons whenever those change; otherwise on its own.
+    const bool noticeChanged = statusBar_.NoticeChanged();
+    const uint16_t iconsDrawn = session_.unit().shownUnitStatus;
+    ::DetectChanges(session_.unit(), session_.shownCopy(), screenState_, redraws);
+    if (noticeChanged && iconsDrawn == session_.unit().unitStatus) {
+        redraws.DrawStatusIcons();
+    }
 }

@@ -40,6 +40,8 @@ public:
 
     // Compares the unit with what is shown and redraws what changed.
     void DetectChanges();
+    // Where the status bar's notice comes from.
+    void SetNoticeSource(std::function<QString()> source) { statusBar_.SetNoticeSource(std::move(source)); }
     // Lets tests watch the redraws the poll asks for instead of the screen shown.
     void SetRedraws(ScreenRedraws& redraws) { redraws_ = &redraws; }
 

@@ -174,15 +174,31 @@ private slots:
             << lit << QStringList{} << "all off" << ActionOutcome::Done << -1 << "TurnOFFLEDs";
         QTest::newRow("script all off, unit absent")
             << lit << QStringList{"unplug 0"} << "all off" << ActionOutcome::UnitAbsent << -1 << "";
-        // The demo loop checks the interlock itself as it starts and stops on an alarm: its steps
-        // go out as they are.
+        // The demo loop's steps meet the refusals a click meets for light: it lights no LED whose
+        // alarm is up, nor any with the light guide out (its dialog shows no popup for them).
         QTest::newRow("loop on") << QStringList{} << QStringList{} << "loop on" << ActionOutcome::Done << -1
                                  << "TurnONLEDs";
         QTest::newRow("loop on, alarm") << QStringList{"channel-status 6 set nvm"} << QStringList{}
-                                        << "loop on" << ActionOutcome::Done << -1 << "TurnONLEDs";
+                                        << "loop on" << ActionOutcome::AlarmActive
+                                        << int(WarningPopup::AlarmActive) << "";
         QTest::newRow("loop on, light guide out")
             << QStringList{"unit-status clear lightguide"} << QStringList{} << "loop on"
-            << ActionOutcome::Done << -1 << "TurnONLEDs";
+            << ActionOutcome::LightGuideOut << int(WarningPopup::LightGuideOut) << "";
+        // Switching off what may be lit is never refused, whatever else holds for the channel.
+        QTest::newRow("triggered and lit: off goes")
+            << (lit + QStringList{"triggered 6 1"}) << QStringList{} << "toggle" << ActionOutcome::Done << -1
+            << "TurnOFFLEDs";
+        QTest::newRow("triggered and lit: script off goes")
+            << (lit + QStringList{"triggered 6 1"}) << QStringList{} << "off" << ActionOutcome::Done << -1
+            << "TurnOFFLEDs";
+        // The unit's refusal is no success: the panel shows and holds what the unit has.
+        QTest::newRow("on refused by the unit") << QStringList{} << QStringList{"fail TurnONLEDs 1"} << "toggle"
+                                                << ActionOutcome::Failed << -1 << "TurnONLEDs";
+        QTest::newRow("off refused by the unit")
+            << lit << QStringList{"fail TurnOFFLEDs 1"} << "off" << ActionOutcome::Failed << -1 << "TurnOFFLEDs";
+        QTest::newRow("all off refused by the unit")
+            << lit << QStringList{"fail TurnOFFLEDs 1"} << "all off" << ActionOutcome::Failed << -1
+            << "TurnOFFLEDs";
         QTest::newRow("loop on, unit absent")
             << QStringList{} << QStringList{"unplug 0"} << "loop on" << ActionOutcome::UnitAbsent << -1 << "";
         QTest::newRow("loop all off")
@@ -228,12 +244,14 @@ private slots:
         }
         QCOMPARE(result.popup ? int(*result.popup) : -1, popup);
         QCOMPARE(bench_->commandsSent(), sent.isEmpty() ? QStringList{} : QStringList{sent});
-        if (sent == QLatin1String("TurnOFFLEDs")) {
+        if (sent == QLatin1String("TurnOFFLEDs") && outcome == ActionOutcome::Done) {
             QVERIFY2(status().contains(QStringLiteral("unit0.channel6.on=0\n")), qPrintable(status()));
         }
         if (outcome == ActionOutcome::AlarmActive) {
-            // The alarm bits go until the unit reports them again.
-            QCOMPARE(channel(5).status & ~rz470::ChannelStatus::LedOn, 0);
+            // A refusal changes nothing the panel knows of the unit: the channel stays fitted and
+            // alarmed, so a switch off that follows goes out.
+            QVERIFY(channel(5).status & rz470::ChannelStatus::Fitted);
+            QVERIFY(channel(5).status & rz470::ChannelStatus::AlarmMask);
         }
     }
 

@@ -417,7 +417,9 @@ private slots:
         using B = demoalarm::StartBlock;
         constexpr int kAlarm = 0x01;
         constexpr int kGuide = 0x02;
-        QTest::newRow("no unit alarm") << kGuide << 1 << 0x10 << 0x002 << false << B::ChannelAlarm;
+        // A channel's own alarm counts without the unit's word: with one alarm up already, a
+        // second does not change it.
+        QTest::newRow("no unit alarm") << kGuide << 1 << 0x10 << 0x002 << true << B::ChannelAlarm;
         QTest::newRow("light guide out") << kAlarm << -1 << 0 << 0x1FF << true << B::LightGuideOut;
         QTest::newRow("light guide out, no unit alarm") << 0 << -1 << 0 << 0x1FF << true << B::LightGuideOut;
         QTest::newRow("alarm, no channel says why") << (kAlarm | kGuide) << -1 << 0 << 0 << false << B::None;

@@ -128,8 +128,9 @@ private slots:
                                                    "a\xC2\x85"
                                                    "b")
                                             << QByteArray();
-        QTest::newRow("unit name in UTF-8 bytes kept")
-            << "" << QString::fromUtf8("\xCE\xA9") << QByteArray("\xCE\xA9");
+        // The simulated unit takes its text as the unit's 8-bit names: "Î©" as bytes.
+        QTest::newRow("unit name of 8-bit bytes kept")
+            << "" << QString::fromLatin1("\xCE\xA9") << QByteArray("\xCE\xA9");
     }
 
     void namesThePanelCannotKeepCountAsNone() {
@@ -251,8 +252,10 @@ private slots:
         QTest::newRow("switch LED 4 on") << "on 3" << QStringList{"TurnONLEDs(0, {0,0,0,1,0,0,0,0,0})"};
         QTest::newRow("switch LED 1 off") << "off 0" << QStringList{"TurnOFFLEDs(0, {0,1,1,1,1,1,1,1,1})"};
         QTest::newRow("channel outside 0..8") << "on 9" << QStringList{};
+        // The unit's levels are read just before, so that a level changed at the unit is not undone.
         QTest::newRow("intensities") << "levels"
                                      << QStringList{
+                                            "GetIntensityLevel(",
                                             "SetIntensityLevel(0, {500,500,500,500,500,500,500,500,500})"};
     }
 

@@ -6,6 +6,7 @@
 #include "ScriptedPrompts.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCommandLinkButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -320,9 +321,51 @@ private slots:
             << "ab" + QString(QChar(0x202E)) + "cd" << false << control.arg("U+202E");
         QTest::newRow("lines pasted") << "a\nok\nb" << true << control.arg("U+000A");
         QTest::newRow("escape sequence pasted") << "\x1b[31mX" << true << control.arg("U+001B");
-        // Only the first eight characters count, as on OK.
+    }
+
+    // The field takes at most eight characters as they are typed or pasted: a ninth is refused
+    // at once, never taken and then cut on OK. A longer name the unit gave may be edited down.
+    void textEntryTakesEightCharactersAsTyped_data() {
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("ninth letter typed") << "" << "ABCDEFGHIJKL" << false << "ABCDEFGH";
         QTest::newRow("Greek past the eighth character")
-            << QString::fromUtf8("ABCDEFGH\xCE\xA9") << false << QString();
+            << "" << QString::fromUtf8("ABCDEFGH\xCE\xA9") << false << "ABCDEFGH";
+        QTest::newRow("twelve pasted") << "" << "ABCDEFGHIJKL" << true << "";
+        QTest::newRow("long unit name shortened") << "Violet 405" << "\b\b" << false << "Violet 4";
+    }
+
+    void textEntryTakesEightCharactersAsTyped() {
+        QFETCH(QString, opening);
+        QFETCH(QString, typed);
+        QFETCH(bool, pasted);
+        QFETCH(QString, shown);
+        CTextEntry dialog;
+        dialog.m_name = opening;
+        dialog.open();
+        if (opening.isEmpty()) {
+            dialog.nameEdit()->clear();
+        } else {
+            dialog.nameEdit()->end(false);
+        }
+        if (pasted) {
+            QApplication::clipboard()->setText(typed);
+            dialog.nameEdit()->paste();
+        } else {
+            for (const QChar c : typed) {
+                if (c == QLatin1Char('\b')) {
+                    QTest::keyClick(dialog.nameEdit(), Qt::Key_Backspace);
+                } else {
+                    typeInto(dialog.nameEdit(), QString(c));
+                }
+            }
+        }
+        QCOMPARE(dialog.nameEdit()->text(), shown);
+        QTest::mouseClick(dialog.okButton(), Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.m_name, shown);
     }
 
     void textEntryRefusesWhatThePanelCannotKeep() {

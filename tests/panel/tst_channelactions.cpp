@@ -150,8 +150,9 @@ private slots:
             << QStringList{"led 6 on", "channel-status 6 set nvm"} << -1 << "TurnOFFLEDs" << 164;
         QTest::newRow("over-temperature, LED on")
             << QStringList{"led 6 on", "channel-status 6 set overtemp"} << -1 << "TurnOFFLEDs" << 164;
-        QTest::newRow("light guide out, LED on")
-            << QStringList{"led 6 on", "unit-status clear lightguide"} << -1 << "TurnOFFLEDs" << 164;
+        QTest::newRow("triggered, LED on")
+            << QStringList{"led 6 on", "triggered 6 1"} << -1 << "TurnOFFLEDs" << 129;
+        // The light guide out with an LED on is the interlock's (the panel's own switch-off).
     }
 
     void switchRefusalsAndOffAlwaysGoes() {
@@ -186,7 +187,9 @@ private slots:
             QCOMPARE(shownUnderPopup, wasOn ? 165 : 164);
         }
         if (popup == 0) {
-            QCOMPARE(channel(5).status & ~rz470::ChannelStatus::LedOn, 0);
+            // The refusal changes nothing the panel knows: the channel stays fitted, alarmed.
+            QVERIFY(channel(5).status & rz470::ChannelStatus::Fitted);
+            QVERIFY(channel(5).status & rz470::ChannelStatus::AlarmMask);
         }
         // No status change follows for the poll to redraw, so the refusal itself must.
         panel_->tick(20);

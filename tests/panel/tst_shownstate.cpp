@@ -34,23 +34,27 @@ private:
 
 private slots:
     // After a status read each switch shows the unit's LED-on bit, also when the unit did not
-    // carry out the switch command: the pressed look asked for a state that never came.
+    // carry out the switch command: the pressed look asked for a state that never came. A command
+    // the library refused is no request on its way: the switch shows the unit's state at once.
     void switchShowsTheUnitAfterAStatusRead_data() {
         QTest::addColumn<QStringList>("setup");
         QTest::addColumn<int>("panel");
-        QTest::addColumn<bool>("on");  // what the unit has after the press
+        QTest::addColumn<bool>("on");       // what the unit has after the press
+        QTest::addColumn<bool>("refused");  // the library call returned 0
         QTest::newRow("off, refused by the unit")
-            << QStringList{"led 3 on", "fail TurnOFFLEDs 1"} << 2 << true;
-        QTest::newRow("on, LED not present") << QStringList{"channel-status 2 clear present"} << 1 << false;
-        QTest::newRow("on, refused by the unit") << QStringList{"fail TurnONLEDs 1"} << 4 << false;
-        QTest::newRow("off, carried out") << QStringList{"led 3 on"} << 2 << false;
-        QTest::newRow("on, carried out") << QStringList() << 5 << true;
+            << QStringList{"led 3 on", "fail TurnOFFLEDs 1"} << 2 << true << true;
+        QTest::newRow("on, LED not present")
+            << QStringList{"channel-status 2 clear present"} << 1 << false << false;
+        QTest::newRow("on, refused by the unit") << QStringList{"fail TurnONLEDs 1"} << 4 << false << true;
+        QTest::newRow("off, carried out") << QStringList{"led 3 on"} << 2 << false << false;
+        QTest::newRow("on, carried out") << QStringList() << 5 << true << false;
     }
 
     void switchShowsTheUnitAfterAStatusRead() {
         QFETCH(QStringList, setup);
         QFETCH(int, panel);
         QFETCH(bool, on);
+        QFETCH(bool, refused);
         for (const QString& command : setup) {
             simOk(command);
         }
@@ -59,7 +63,8 @@ private slots:
         const bool wasOn = shows(surface(), kSwitchOn, x0, kSwitchY);
 
         click(switchAt(panel));
-        QVERIFY(shows(surface(), wasOn ? kSwitchOff : kSwitchOn, x0, kSwitchY));  // the state asked for
+        // The state asked for, or the unit's when the unit refused it.
+        QVERIFY(shows(surface(), wasOn != refused ? kSwitchOff : kSwitchOn, x0, kSwitchY));
         QVERIFY(status().contains(QStringLiteral("unit0.channel%1.on=%2").arg(panel + 1).arg(on ? 1 : 0)));
 
         panel_->tick(10);
