@@ -192,6 +192,28 @@ private slots:
         QCOMPARE(store.location(), userDir.filePath(company + QStringLiteral("/rz470-control-panel.conf")));
     }
 
+    void theUsersFileIsLookedThroughBeforeItIsRead() {
+        QTemporaryDir userDir;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, userDir.path());
+        QCoreApplication::setApplicationName(QStringLiteral("rz470-control-panel"));
+        const QString company = settings::kCompanyKey;
+        QVERIFY(QDir().mkpath(userDir.filePath(company)));
+        const QString file = userDir.filePath(company + QStringLiteral("/rz470-control-panel.conf"));
+        const QByteArray asFound = "[Names]\nName470=\"Own\nName405=DAPI\n";
+        WriteFile(file, asFound);
+
+        ProfileStore store;
+        QList<StoreDamage> told;
+        store.setDamageHandler([&told](const StoreDamage& damage) { told << damage; });
+        QCOMPARE(store.readString(settings::kNamesSection, "Name405", {}), QStringLiteral("DAPI"));
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told[0].location, file);
+        QCOMPARE(told[0].copy,
+                 userDir.filePath(company + QStringLiteral("/rz470-control-panel.damaged-") +
+                                  QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(".conf")));
+        QCOMPARE(ReadFile(told[0].copy), asFound);
+    }
+
     void aWriteTheStoreCannotKeepIsReportedOnce_data() {
         QTest::addColumn<QString>("obstacle");
         QTest::addColumn<bool>("fails");
