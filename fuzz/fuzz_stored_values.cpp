@@ -5,10 +5,12 @@
 #include "LedName.h"
 #include "PanelSettings.h"
 #include "ProfileStore.h"
+#include "SettingsFileCheck.h"
 #include "SettingsKeys.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -86,8 +88,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(file.open(QIODevice::WriteOnly));
         file.write(fileBytes.data(), static_cast<qint64>(fileBytes.size()));
     }
+    // The lines kept of a damaged file are read by QSettings without an error, and look clean.
+    const QByteArray contents(fileBytes.data(), static_cast<qsizetype>(fileBytes.size()));
+    const SettingsFileCheck check(contents);
+    FUZZ_CHECK(SettingsFileCheck(check.readableLines()).isClean());
+    {
+        const QString readable = FreshIniPath();
+        QFile file(readable);
+        FUZZ_CHECK(file.open(QIODevice::WriteOnly));
+        file.write(check.readableLines());
+        file.close();
+        QSettings reader(readable, QSettings::IniFormat);
+        static_cast<void>(reader.allKeys());
+        FUZZ_CHECK(reader.status() == QSettings::NoError);
+        QFile::remove(readable);
+    }
+    QString copy;
     {
         ProfileStore store(path);
+        store.setDamageHandler([&copy](const StoreDamage& damage) { copy = damage.copy; });
+        FUZZ_CHECK(check.isClean() == copy.isEmpty());
+        if (!copy.isEmpty()) {
+            QFile kept(copy);
+            FUZZ_CHECK(kept.open(QIODevice::ReadOnly) && kept.readAll() == contents);
+            QFile rewritten(path);
+            FUZZ_CHECK(rewritten.open(QIODevice::ReadOnly) && rewritten.readAll() == check.readableLines());
+        }
         PanelSettings settings(store);
         CheckReads(settings, wavelengths);
 
@@ -116,5 +142,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(demo.times == (std::vector<int>{onTime, offTime}));
     }
     QFile::remove(path);
+    if (!copy.isEmpty()) {
+        QFile::remove(copy);
+    }
     return 0;
 }

@@ -56,6 +56,7 @@ CRZ470ControlPanelDlg::CRZ470ControlPanelDlg(const PanelServices& services, QWid
       interlock_(session_, settings_),
       uncoveredWatch_(*this, [this] { router_.WindowUncovered(); }),
       writeWarning_(services.profile, services.prompts, *this),
+      damageNotice_(services.profile, services.prompts, *this),
       icon_(PanelArtwork::applicationIcon()) {
     setWindowTitle(kCaption);
     setFixedSize(kClientWidth, kClientHeight);

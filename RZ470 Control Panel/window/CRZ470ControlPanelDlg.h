@@ -14,6 +14,7 @@
 #include "PanelSliders.h"
 #include "ScreenRouter.h"
 #include "ScriptCommands.h"
+#include "StoreDamageNotice.h"
 #include "StoreWriteWarning.h"
 #include "UnitSession.h"
 #include "WindowMenu.h"
@@ -108,6 +109,7 @@ private:
     // Uncovered or restored, the screen draws again what the surface kept unpolled.
     WindowUncoveredWatch uncoveredWatch_;
     StoreWriteWarning writeWarning_;
+    StoreDamageNotice damageNotice_;
     QIcon icon_;
 
     int pollTimer_ = 0;  // Qt's id of the poll timer, 0 while stopped

@@ -237,6 +237,37 @@ private slots:
         dialog->done(QDialog::Rejected);
     }
 
+    // The store is opened before the window, as in the program: once the window runs, the user is
+    // told once which line could not be read and where the file as found is kept, and the panel
+    // goes on with the other values.
+    void aDamagedSettingsFileIsToldOnce() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("profile.ini"));
+        {
+            QFile damaged(file);
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            damaged.write("[Names]\nName405=\"DAPI\nName470=GFP\n");
+        }
+        profile_ = std::make_unique<ProfileStore>(file);
+        auto dialog = makeBoundDialog();
+
+        QTRY_COMPARE(prompts_.shown.size(), 1);
+        QTest::qWait(20);
+        QCOMPARE(prompts_.shown.size(), 1);
+        const QStringList copies = QDir(dir.path()).entryList({QStringLiteral("profile.damaged-*.ini")});
+        QCOMPARE(copies.size(), 1);
+        const QString text = prompts_.shown[0].text;
+        QCOMPARE(prompts_.shown[0].title, QStringLiteral("Settings File Damaged"));
+        QVERIFY2(text.contains(file), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("line 2: a quote that is not closed")), qPrintable(text));
+        QVERIFY2(text.contains(dir.filePath(copies[0])), qPrintable(text));
+        QCOMPARE(prompts_.shown[0].buttons, Prompts::Buttons::Ok);
+        QVERIFY(!dialog->hasEnded());
+        QCOMPARE(dialog->settings().ChannelName(470), QStringLiteral("GFP"));
+        QCOMPARE(dialog->settings().ChannelName(405), QString());
+        dialog->done(QDialog::Rejected);
+    }
+
     void aLostUnitClosesTheOpenDialogUnappliedBeforeItsMessage_data() {
         QTest::addColumn<Opened>("opened");
         QTest::newRow("LED 3's level entry, 100 typed") << Opened::LevelEntry;

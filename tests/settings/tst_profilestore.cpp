@@ -3,6 +3,7 @@
 #include "SettingsKeys.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,10 +21,52 @@ private:
     QTemporaryDir dir_;
     QString iniFile() const { return dir_.filePath(QStringLiteral("profile.ini")); }
 
-    void writeRaw(const QByteArray& contents) {
-        QFile file(iniFile());
+    void writeRaw(const QByteArray& contents) { WriteFile(iniFile(), contents); }
+
+    static void WriteFile(const QString& path, const QByteArray& contents) {
+        QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(contents);
+        QCOMPARE(file.write(contents), contents.size());
+    }
+
+    static QByteArray ReadFile(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
+    }
+
+    // The copies a damaged profile.ini leaves beside it.
+    static QStringList Copies(const QTemporaryDir& dir) {
+        return QDir(dir.path()).entryList({QStringLiteral("profile.damaged-*")}, QDir::Files);
+    }
+
+    static QString CopyName(int n) {
+        return QStringLiteral("profile.damaged-%1%2.ini")
+            .arg(QDate::currentDate().toString(Qt::ISODate),
+                 n == 1 ? QString() : QStringLiteral("-%1").arg(n));
+    }
+
+    static QList<int> Lines(const StoreDamage& damage) {
+        QList<int> lines;
+        for (const SettingsFileCheck::Finding& finding : damage.findings) {
+            lines << finding.line;
+        }
+        return lines;
+    }
+
+    // Favourite 1's name on line 2, with good values after it in its own section and the next.
+    static QByteArray FileWithLine2(const QByteArray& line2) {
+        return "[Grp%20Combinations]\n" + line2 +
+               "\nValue1=268435464\nMode1=1\n[Intensities]\nIntensity405=373\nIntensity470=120\n"
+               "[Names]\nName405=DAPI\nName470=GFP\n";
+    }
+
+    static void CompareGoodValues(const ProfileStore& store, int intensity405) {
+        QCOMPARE(store.readInt(settings::kFavouritesSection, "Value1", 0), 268435464);
+        QCOMPARE(store.readInt(settings::kFavouritesSection, "Mode1", 0), 1);
+        QCOMPARE(store.readInt(settings::kIntensitiesSection, "Intensity405", 0), intensity405);
+        QCOMPARE(store.readInt(settings::kIntensitiesSection, "Intensity470", 0), 120);
+        QCOMPARE(store.readString(settings::kNamesSection, "Name405", {}), QStringLiteral("DAPI"));
+        QCOMPARE(store.readString(settings::kNamesSection, "Name470", {}), QStringLiteral("GFP"));
     }
 
 private slots:
@@ -149,6 +192,28 @@ private slots:
         QCOMPARE(store.location(), userDir.filePath(company + QStringLiteral("/rz470-control-panel.conf")));
     }
 
+    void theUsersFileIsLookedThroughBeforeItIsRead() {
+        QTemporaryDir userDir;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, userDir.path());
+        QCoreApplication::setApplicationName(QStringLiteral("rz470-control-panel"));
+        const QString company = settings::kCompanyKey;
+        QVERIFY(QDir().mkpath(userDir.filePath(company)));
+        const QString file = userDir.filePath(company + QStringLiteral("/rz470-control-panel.conf"));
+        const QByteArray asFound = "[Names]\nName470=\"Own\nName405=DAPI\n";
+        WriteFile(file, asFound);
+
+        ProfileStore store;
+        QList<StoreDamage> told;
+        store.setDamageHandler([&told](const StoreDamage& damage) { told << damage; });
+        QCOMPARE(store.readString(settings::kNamesSection, "Name405", {}), QStringLiteral("DAPI"));
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told[0].location, file);
+        QCOMPARE(told[0].copy,
+                 userDir.filePath(company + QStringLiteral("/rz470-control-panel.damaged-") +
+                                  QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(".conf")));
+        QCOMPARE(ReadFile(told[0].copy), asFound);
+    }
+
     void aWriteTheStoreCannotKeepIsReportedOnce_data() {
         QTest::addColumn<QString>("obstacle");
         QTest::addColumn<bool>("fails");
@@ -193,6 +258,200 @@ private slots:
         QCOMPARE(store.hasWriteFailed(), fails);
         QCOMPARE(store.readString(settings::kNamesSection, "Name405", {}), QStringLiteral("GFP"));
         QCOMPARE(store.readInt(settings::kIntensitiesSection, "Intensity405", 0), 373);
+    }
+
+    void aDamagedFileIsKeptAndWhatCanBeReadGoesOn_data() {
+        QTest::addColumn<QByteArray>("line2");
+        QTest::addColumn<QList<int>>("unreadable");
+        QTest::addColumn<QString>("favouriteName");
+        QTest::newRow("nothing damaged") << QByteArray("Name1=Pairs") << QList<int>{} << "Pairs";
+        QTest::newRow("missing closing quote") << QByteArray("Name1=\"Pairs") << QList<int>{2} << "";
+        QTest::newRow("comment line") << QByteArray("# pairs for the confocal") << QList<int>{2} << "";
+        QTest::newRow("comment line QSettings skips")
+            << QByteArray("; pairs for the confocal") << QList<int>{2} << "";
+        QTest::newRow("line without =") << QByteArray("Name1 Pairs") << QList<int>{2} << "";
+        QTest::newRow("NUL bytes") << QByteArray("Name1=Pa\0\0irs", 13) << QList<int>{2} << "";
+        QTest::newRow("Latin-1 byte") << QByteArray("Name1=Caf\xe9") << QList<int>{2} << "";
+        QTest::newRow("backslash at the end") << QByteArray("Name1=Pairs\\") << QList<int>{2} << "";
+        QTest::newRow("comment after the value")
+            << QByteArray("Name1=Pairs ; the usual") << QList<int>{2} << "Pairs";
+    }
+
+    // The store is opened before anyone listens, as the panel opens it before its window: what it
+    // found is told to the handler set later, once. A later write keeps every readable value, and
+    // the next start finds a clean file.
+    void aDamagedFileIsKeptAndWhatCanBeReadGoesOn() {
+        QFETCH(QByteArray, line2);
+        QFETCH(QList<int>, unreadable);
+        QFETCH(QString, favouriteName);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("profile.ini"));
+        const QByteArray asFound = FileWithLine2(line2);
+        WriteFile(file, asFound);
+
+        QList<StoreDamage> told;
+        {
+            ProfileStore store(file);
+            store.setDamageHandler([&told](const StoreDamage& damage) { told << damage; });
+            QCOMPARE(store.readString(settings::kFavouritesSection, "Name1", {}), favouriteName);
+            CompareGoodValues(store, 373);
+            store.writeInt(settings::kIntensitiesSection, "Intensity405", 400);
+            store.writeString(settings::kNamesSection, "Name365", "UV");
+        }
+
+        if (unreadable.isEmpty()) {
+            QCOMPARE(told.size(), 0);
+            QCOMPARE(Copies(dir), QStringList());
+        } else {
+            QCOMPARE(told.size(), 1);
+            QCOMPARE(Lines(told[0]), unreadable);
+            QCOMPARE(told[0].location, file);
+            QCOMPARE(Copies(dir), QStringList{CopyName(1)});
+            QCOMPARE(told[0].copy, dir.filePath(CopyName(1)));
+            QVERIFY(told[0].rewritten);
+            QCOMPARE(ReadFile(told[0].copy), asFound);
+        }
+
+        told.clear();
+        ProfileStore again(file);
+        again.setDamageHandler([&told](const StoreDamage& damage) { told << damage; });
+        QCOMPARE(told.size(), 0);
+        QCOMPARE(again.readString(settings::kFavouritesSection, "Name1", {}), favouriteName);
+        CompareGoodValues(again, 400);
+        QCOMPARE(again.readString(settings::kNamesSection, "Name365", {}), QStringLiteral("UV"));
+        QCOMPARE(Copies(dir).size(), unreadable.isEmpty() ? 0 : 1);
+    }
+
+    void anEarlierCopyIsNeverOverwritten() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("profile.ini"));
+        WriteFile(dir.filePath(CopyName(1)), "kept by hand");
+        const QByteArray first = FileWithLine2("# first");
+        const QByteArray second = FileWithLine2("# second");
+        WriteFile(file, first);
+        ProfileStore(file).setDamageHandler([](const StoreDamage&) {});
+        WriteFile(file, second);
+        ProfileStore(file).setDamageHandler([](const StoreDamage&) {});
+
+        QCOMPARE(ReadFile(dir.filePath(CopyName(1))), QByteArray("kept by hand"));
+        QCOMPARE(ReadFile(dir.filePath(CopyName(2))), first);
+        QCOMPARE(ReadFile(dir.filePath(CopyName(3))), second);
+    }
+
+    // Another writer (an editor) damages the file while the panel runs: the store's next write
+    // keeps a copy first and does not take the lines below the damage into one value.
+    void aFileDamagedWhileTheStoreRunsIsKeptBeforeTheNextWrite() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("profile.ini"));
+        WriteFile(file, FileWithLine2("Name1=Pairs"));
+        ProfileStore store(file);
+        QList<StoreDamage> told;
+        store.setDamageHandler([&told](const StoreDamage& damage) { told << damage; });
+        store.writeInt(settings::kIntensitiesSection, "Intensity405", 373);
+
+        const QByteArray edited = FileWithLine2("Name1=\"Triples");
+        WriteFile(file, edited);
+        store.writeString(settings::kNamesSection, "Name365", "UV");
+        store.flush();
+
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(Lines(told[0]), QList<int>{2});
+        QCOMPARE(ReadFile(told[0].copy), edited);
+        ProfileStore again(file);
+        CompareGoodValues(again, 373);
+        QCOMPARE(again.readString(settings::kNamesSection, "Name365", {}), QStringLiteral("UV"));
+    }
+
+    void aDamagedFileThatCannotBeRewrittenIsLeftAsFound_data() {
+        QTest::addColumn<QString>("obstacle");
+        QTest::newRow("no room for the copy") << "full";
+        QTest::newRow("a read-only file") << "read-only";
+    }
+
+    // Without a copy or a rewrite, no write of the store reaches the file: it would keep only the
+    // readable lines. The store goes on with those, and the first write is reported as failed.
+    void aDamagedFileThatCannotBeRewrittenIsLeftAsFound() {
+        QFETCH(QString, obstacle);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("profile.ini"));
+        const QByteArray asFound = FileWithLine2("Name1=\"Pairs");
+        WriteFile(file, asFound);
+        std::unique_ptr<FileSizeLimit> full;
+        if (obstacle == QLatin1String("full")) {
+            // Room for the readable lines the store holds, not for a copy of the whole file.
+            full = std::make_unique<FileSizeLimit>(SettingsFileCheck(asFound).readableLines().size());
+        } else {
+            if (::geteuid() == 0) {
+                QSKIP("a read-only file is writable for root");
+            }
+            QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner));
+        }
+
+        QList<StoreDamage> told;
+        QStringList reported;
+        {
+            ProfileStore store(file);
+            full.reset();
+            store.setDamageHandler([&told](const StoreDamage& damage) { told << damage; });
+            store.setWriteFailureHandler([&reported](const QString& location) { reported << location; });
+            CompareGoodValues(store, 373);
+            store.writeInt(settings::kIntensitiesSection, "Intensity405", 400);
+            store.flush();
+            QCOMPARE(store.readInt(settings::kIntensitiesSection, "Intensity405", 0), 400);
+            QCOMPARE(store.location(), file);
+        }
+
+        QCOMPARE(told.size(), 1);
+        QVERIFY(!told[0].rewritten);
+        QCOMPARE(told[0].copy.isEmpty(), obstacle == QLatin1String("full"));
+        QCOMPARE(Copies(dir).size(), obstacle == QLatin1String("full") ? 0 : 1);
+        QCOMPARE(reported, QStringList{file});
+        QCOMPARE(ReadFile(file), asFound);
+    }
+
+    void aWriteFailureAfterAnUnreadableLineIsReported_data() {
+        QTest::addColumn<QString>("obstacle");
+        QTest::newRow("the file made read-only") << "read-only";
+        QTest::newRow("a folder put in the file's place") << "folder";
+        QTest::newRow("no room left on the disk") << "full";
+    }
+
+    // QSettings keeps the first error it met, here the unreadable comment line; a write that
+    // fails after it is still told.
+    void aWriteFailureAfterAnUnreadableLineIsReported() {
+        QFETCH(QString, obstacle);
+        if (obstacle == QLatin1String("read-only") && ::geteuid() == 0) {
+            QSKIP("a read-only file is writable for root");
+        }
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("profile.ini"));
+        WriteFile(file, "[Names]\n# mine\nName405=DAPI\n");
+        ProfileStore store(file);
+        QStringList reported;
+        store.setWriteFailureHandler([&reported](const QString& location) { reported << location; });
+        store.writeInt(settings::kIntensitiesSection, "Intensity405", 373);
+        store.flush();
+        QCOMPARE(reported, QStringList());
+
+        std::unique_ptr<FileSizeLimit> full;
+        if (obstacle == QLatin1String("read-only")) {
+            QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner));
+        } else if (obstacle == QLatin1String("folder")) {
+            QVERIFY(QFile::remove(file));
+            QVERIFY(QDir().mkdir(file));
+        } else {
+            full = std::make_unique<FileSizeLimit>(8);
+        }
+        store.writeInt(settings::kIntensitiesSection, "Intensity470", 777);
+        store.flush();
+        store.writeInt(settings::kIntensitiesSection, "Intensity470", 778);
+        store.flush();
+        full.reset();
+
+        QCOMPARE(reported, QStringList{file});
+        QVERIFY(store.hasWriteFailed());
+        QCOMPARE(store.readInt(settings::kIntensitiesSection, "Intensity470", 0), 778);
+        QCOMPARE(store.readString(settings::kNamesSection, "Name405", {}), QStringLiteral("DAPI"));
     }
 
     void valueNamesCarryTheirNumber_data() {
