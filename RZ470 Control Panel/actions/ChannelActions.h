@@ -54,6 +54,9 @@ public:
     // draws the unit's LEDs under the loop's window.
     ActionResult LoopSwitchOn(int panel);
     ActionResult LoopSwitchAllOff();
+    // The panel's own switch-off for the light guide, made while a status read is being drawn:
+    // the switches show it from that read on.
+    ActionResult InterlockSwitchAllOff() { return LoopSwitchAllOff(); }
 
 private:
     // Who draws a switch that went out: the caller at once, or the next status read.

@@ -23,7 +23,7 @@ void LightGuideInterlock::StatusRead() {
         return;
     }
     // Tried again on every read that still shows light, should the unit refuse it.
-    if (channels_.SwitchAllOff().outcome == ActionOutcome::Done) {
+    if (channels_.InterlockSwitchAllOff().outcome == ActionOutcome::Done) {
         qCWarning(lcDevice) << "light guide out with LEDs lit: every LED switched off";
         switchedOff_ = true;
         emit SwitchedOff();

@@ -14,13 +14,17 @@ void DetectChanges(const UnitSlot& unit, ShownCopy drawn, ScreenState screen, Sc
         const rz470::ChannelRecord& now = unit.channels[static_cast<size_t>(k)];
         rz470::ChannelRecord& shown = drawn.channels[static_cast<size_t>(k)];
 
-        if (now.status != shown.status) {
+        // The switch shows the state last asked for until a status read brings the unit's.
+        const bool on = unit.showsOn(static_cast<size_t>(k));
+        const auto showing = static_cast<uint16_t>((now.status & ~rz470::ChannelStatus::LedOn) |
+                                                   (on ? rz470::ChannelStatus::LedOn : 0));
+        if (showing != shown.status) {
             if (main) {
-                redraws.DrawSwitch(k, (now.status & rz470::ChannelStatus::LedOn) != 0);
-                shown.status = now.status;
+                redraws.DrawSwitch(k, on);
+                shown.status = showing;
             } else if (alarms) {
                 redraws.UpdateAlarmTiles();
-                shown.status = now.status;
+                shown.status = showing;
             }
         }
         if (unit.levelUnknown[static_cast<size_t>(k)]) {
