@@ -45,6 +45,10 @@ public:
     void CloseDialog();
     // The close message: CloseDialog, then the dialog ends.
     void SendCloseMessage();
+    // The system asks the panel to end (logout, shutdown, a stop signal): it closes as EXIT does,
+    // but nobody may be there to answer, so no question is asked and nothing is saved to the unit.
+    // Dialogs open meanwhile close unapplied; what the panel stores is written out before it returns.
+    void CloseOnSystemRequest();
     // One tick of the poll timer.
     void OnTimer() { session_.Tick(); }
 
