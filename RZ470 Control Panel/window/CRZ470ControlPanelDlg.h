@@ -41,7 +41,7 @@ public:
     int DoModal();
     // Runs the start-up steps; the dialog may already have ended when this returns.
     bool InitDialog();
-    // Restores the unit's grouping mode and offers to save the unit's settings.
+    // Restores the unit's grouping mode and, while the unit answers, offers to save its settings.
     void CloseDialog();
     // The close message: CloseDialog, then the dialog ends.
     void SendCloseMessage();
