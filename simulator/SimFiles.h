@@ -27,6 +27,10 @@ bool readSmallFile(const std::string& path, size_t maxSize, std::string& text, s
 // Writes beside the target and renames, so a reader sees the old file or the new one.
 bool writeFileAtomically(const std::string& path, std::string_view text, std::string& error);
 
+// Adds text at the end of the file, creating it (private to the user) when missing; one write,
+// so lines from several processes do not mix.
+bool appendToFile(const std::string& path, std::string_view text);
+
 bool removeFile(const std::string& path);
 
 // Creates one folder, private to the user where the system has modes; true when a folder is

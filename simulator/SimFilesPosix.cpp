@@ -78,6 +78,19 @@ bool writeFileAtomically(const std::string& path, std::string_view text, std::st
     return ok;
 }
 
+bool appendToFile(const std::string& path, std::string_view text) {
+    const int fd =
+        open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+    if (fd < 0)
+        return false;
+    ssize_t n = -1;
+    do {
+        n = write(fd, text.data(), text.size());
+    } while (n < 0 && errno == EINTR);
+    close(fd);
+    return n == static_cast<ssize_t>(text.size());
+}
+
 bool removeFile(const std::string& path) {
     return unlink(path.c_str()) == 0;
 }

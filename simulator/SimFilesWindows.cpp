@@ -138,6 +138,16 @@ bool writeFileAtomically(const std::string& path, std::string_view text, std::st
     return ok;
 }
 
+bool appendToFile(const std::string& path, std::string_view text) {
+    Handle file(CreateFileW(wide(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file.valid())
+        return false;
+    DWORD n = 0;
+    return WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &n, nullptr) &&
+           n == text.size();
+}
+
 bool removeFile(const std::string& path) {
     return DeleteFileW(wide(path).c_str()) != 0;
 }

@@ -7,11 +7,13 @@
 #include "CommandInterpreter.h"
 #include "ControlSpool.h"
 #include "SimConfig.h"
+#include "SimFiles.h"
 #include "StateFile.h"
 
 namespace {
 
 constexpr size_t kMaxCommandLength = ControlSpool::kMaxRequestSize;
+constexpr size_t kMaxCallLogPathLength = 1024;
 
 void warn(const std::string& text) {
     std::fprintf(stderr, "rz470-sim: %s\n", text.c_str());
@@ -55,8 +57,13 @@ void Simulator::load(bool withSavedState) {
     }
     faults_.clear();
     log_.clear();
+    callLogFile_ = simfiles::environment("RZ470_SIM_CALL_LOG", kMaxCallLogPathLength);
     if (paths_.usable() && !SimPaths::ensureDir(paths_.spoolDir()))
         warn("cannot create the control folder " + paths_.spoolDir());
+}
+
+void Simulator::appendToCallLogFile(const std::string& line) const {
+    simfiles::appendToFile(callLogFile_, line + '\n');
 }
 
 SimUnit* Simulator::activeUnit(uint16_t deviceIndex) {

@@ -46,18 +46,25 @@ public:
         faults_.waitDelay(id);
         const bool injected = faults_.takeFailure(id);
         const int result = injected ? 0 : std::forward<Body>(body)();
-        log_.append(std::string(rz470::kEntryPointNames[id]) + '(' + args + ") -> " + std::to_string(result) +
-                    (injected ? " (injected)" : ""));
+        std::string line = std::string(rz470::kEntryPointNames[id]) + '(' + args + ") -> " +
+                           std::to_string(result) + (injected ? " (injected)" : "");
+        if (!callLogFile_.empty())
+            appendToCallLogFile(line);
+        log_.append(std::move(line));
         return result;
     }
 
 private:
     Simulator();
+    void appendToCallLogFile(const std::string& line) const;
 
     std::array<SimUnit, kMaxUnits> units_;
     SimPaths paths_;
     ControlSpool::Seen spoolSeen_;
     CallLog log_;
+    // RZ470_SIM_CALL_LOG: where every call is also written, for tests that look after the
+    // process has ended.
+    std::string callLogFile_;
     FaultPlan faults_;
     std::string reply_;
 };

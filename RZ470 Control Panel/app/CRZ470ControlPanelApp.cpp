@@ -2,6 +2,7 @@
 
 #include "CRZ470ControlPanelDlg.h"
 #include "LibraryLoader.h"
+#include "MachineUnitLock.h"
 #include "PanelInstanceLock.h"
 #include "ProductVersion.h"
 #include "ProfileStore.h"
@@ -11,6 +12,8 @@
 #include "ScriptSocketServer.h"
 #include "SessionBus.h"
 #include "SettingsKeys.h"
+#include "StopRequests.h"
+#include "StoreAtExit.h"
 #include "Waits.h"
 
 #include <QFileInfo>
@@ -21,6 +24,9 @@ namespace {
 
 // How long a second start waits for the running panel to answer.
 constexpr int kRaiseTimeoutMs = 3000;
+// Where the units' locks are kept instead of the machine's own folder (tests run panels side by
+// side on one simulated unit each).
+constexpr char kUnitLockFolderVariable[] = "RZ470_UNIT_LOCK_DIR";
 
 void PrintLine(const QString& line) {
     std::fprintf(stderr, "%s\n", qPrintable(line));
@@ -79,13 +85,26 @@ int CRZ470ControlPanelApp::InitInstance() {
         }
     }
 
+    // From here a logout or `kill` closes the panel as EXIT does, once its loop runs.
+    StopRequests stopRequests;
+    stopRequests.Install();
+
     // Before the window exists, so that Qt never gives it a plain interface of its own.
     PanelAccessibility::InstallFactory();
     ThreadWaits waits;
     QtPrompts prompts;
     ProfileStore profile;
-    CRZ470ControlPanelDlg dialog(PanelServices{waits, prompts, profile, LibraryLoader::defaultSearchDirs()});
+    const StoreAtExit storeAtExit(profile);
+    // The one-panel lock above is per login; the unit itself is held for the whole machine.
+    MachineUnitLock unitLock(qEnvironmentVariable(kUnitLockFolderVariable));
+    PanelServices services{waits, prompts, profile, LibraryLoader::defaultSearchDirs()};
+    services.unitLock = &unitLock;
+    CRZ470ControlPanelDlg dialog(services);
     prompts.setParent(&dialog);
+    QObject::connect(&stopRequests, &StopRequests::StopRequested, &dialog,
+                     &CRZ470ControlPanelDlg::CloseOnSystemRequest);
+    // Qt's own end of a Windows session comes this way; what the panel holds is written out.
+    QObject::connect(this, &QCoreApplication::aboutToQuit, &dialog, [&profile] { profile.flush(); });
     RaiseRequests raiseRequests;
     QObject::connect(&raiseRequests, &RaiseRequests::RaiseRequested, &dialog,
                      [&dialog] { BringToFront(dialog); });

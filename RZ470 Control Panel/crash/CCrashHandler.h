@@ -9,9 +9,10 @@ struct _EXCEPTION_POINTERS;
 #endif
 
 // Process-wide handling of the failures the panel cannot recover from: an unhandled fault, a
-// pure virtual call or other std::terminate, an exhausted heap, an abort, SIGINT and SIGTERM.
-// Each one leaves "crashdump.dmp" in the current directory and ends the process at once with
-// exit code 1. No message is shown and nothing is saved. The class holds no state of its own.
+// pure virtual call or other std::terminate, an exhausted heap, an abort. Each one leaves
+// "crashdump.dmp" in the current directory and ends the process at once with exit code 1. No
+// message is shown and nothing is saved. The class holds no state of its own. A request to end
+// (SIGTERM, SIGINT, SIGHUP, the session ending) is no failure and is not handled here.
 //
 // On Windows the dump is the system's minidump. On Linux it is plain ASCII text, one item per
 // line, written with async-signal-safe calls only:

@@ -61,9 +61,8 @@ const char* NameOf(const Named (&table)[N], int value) {
     return "-";
 }
 
-const Named kSignalNames[] = {{SIGSEGV, "SIGSEGV"}, {SIGBUS, "SIGBUS"},   {SIGILL, "SIGILL"},
-                              {SIGFPE, "SIGFPE"},   {SIGABRT, "SIGABRT"}, {SIGINT, "SIGINT"},
-                              {SIGTERM, "SIGTERM"}};
+const Named kSignalNames[] = {
+    {SIGSEGV, "SIGSEGV"}, {SIGBUS, "SIGBUS"}, {SIGILL, "SIGILL"}, {SIGFPE, "SIGFPE"}, {SIGABRT, "SIGABRT"}};
 
 const Named kSenderCodes[] = {{SI_USER, "SI_USER"},   {SI_KERNEL, "SI_KERNEL"}, {SI_QUEUE, "SI_QUEUE"},
                               {SI_TIMER, "SI_TIMER"}, {SI_MESGQ, "SI_MESGQ"},   {SI_ASYNCIO, "SI_ASYNCIO"},
@@ -496,7 +495,15 @@ void WriteException(DumpWriter& out) {
     }
 }
 
-const int kHookedSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGINT, SIGTERM};
+const int kHookedSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+// The system's requests to end: the application closes politely on them, never with a dump.
+const int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+void AddStopSignals(sigset_t& set) {
+    for (int signalNumber : kStopSignals) {
+        sigaddset(&set, signalNumber);
+    }
+}
 
 std::atomic<pid_t> dumpingThread{0};
 static_assert(std::atomic<pid_t>::is_always_lock_free, "used from signal handlers");
@@ -554,11 +561,10 @@ void OnSignal(int, siginfo_t* info, void* context) {
 }
 
 [[noreturn]] void FailOutsideSignal(CCrashHandler::CrashCause cause) {
-    // Ctrl+C or SIGTERM now would start a second, competing dump.
+    // A request to end now would close a failed program politely, or end it before its dump is out.
     sigset_t asynchronous;
     sigemptyset(&asynchronous);
-    sigaddset(&asynchronous, SIGINT);
-    sigaddset(&asynchronous, SIGTERM);
+    AddStopSignals(asynchronous);
     pthread_sigmask(SIG_BLOCK, &asynchronous, nullptr);
     if (BeginDump()) {
         ucontext_t here{};  // getcontext fills only some registers; the rest read as zero
@@ -621,18 +627,15 @@ void CCrashHandler::InstallCrashHandlers() {
     action.sa_sigaction = OnSignal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
     sigemptyset(&action.sa_mask);
-    sigaddset(&action.sa_mask, SIGINT);
-    sigaddset(&action.sa_mask, SIGTERM);
+    AddStopSignals(action.sa_mask);
     for (int signalNumber : {SIGSEGV, SIGBUS, SIGILL, SIGFPE}) {
         sigaction(signalNumber, &action, nullptr);
     }
     std::set_terminate(OnTerminate);
     std::set_new_handler(OnHeapExhausted);
-    for (int signalNumber : {SIGABRT, SIGINT, SIGTERM}) {
-        sigaction(signalNumber, &action, nullptr);
-    }
+    sigaction(SIGABRT, &action, nullptr);
 
-    // A mask inherited from the parent must not keep SIGINT and SIGTERM from ending the panel.
+    // A mask inherited from the parent must not keep a failure from reaching the handler.
     sigset_t hooked;
     sigemptyset(&hooked);
     for (int signalNumber : kHookedSignals) {

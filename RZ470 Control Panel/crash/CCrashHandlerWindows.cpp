@@ -109,9 +109,8 @@ void CCrashHandler::InstallCrashHandlers() {
 #if defined(_MSC_VER) || defined(_UCRT)
     _set_abort_behavior(_CALL_REPORTFAULT, _CALL_REPORTFAULT);
 #endif
+    // SIGINT and SIGTERM are requests to end, which the application closes on politely.
     signal(SIGABRT, OnSignal);
-    signal(SIGINT, OnSignal);
-    signal(SIGTERM, OnSignal);
 }
 
 EXCEPTION_POINTERS* CCrashHandler::CaptureExceptionPointers(void* returnAddress, void* returnAddressSlot) {

@@ -148,6 +148,10 @@ void UnitSession::TakeReportedLevels(UnitSlot& slot,
 }
 
 void UnitSession::UnitConnected() {
+    // The full read sends the unit stored levels and clears its grouping: only for a unit held.
+    if (stopped_ || !ClaimUnit()) {
+        return;
+    }
     if (!reader_.ReadUnitState(table_.unit(), tables_)) {
         emit GroupingNotCleared();
         return;
@@ -155,6 +159,22 @@ void UnitSession::UnitConnected() {
     ReadGroupingAndTrigger();
     pollCountdown_ = kCountdownAfterRead;
     splashCountdown_ = 1;
+}
+
+bool UnitSession::ClaimUnit() {
+    if (unitLock_ == nullptr) {
+        return true;
+    }
+    UnitSlot& slot = table_.unit();
+    UnitLockHolder holder;
+    if (unitLock_->Take({slot.serialNumber, slot.serialIdentifier}, holder) !=
+        UnitLock::Outcome::HeldByAnother) {
+        return true;
+    }
+    // Out of the table, so that no command can reach it, nor the save at close.
+    slot.deviceIndex = UnitSlot::kEmpty;
+    emit UnitHeldElsewhere(holder);
+    return false;
 }
 
 void UnitSession::UnitLost() {

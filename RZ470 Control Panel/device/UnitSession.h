@@ -5,6 +5,7 @@
 #include "SendResult.h"
 #include "StoredChannelValues.h"
 #include "UnitDiscovery.h"
+#include "UnitLock.h"
 #include "UnitStateReader.h"
 #include "UnitTable.h"
 
@@ -39,6 +40,8 @@ public:
     // message, or none.
     std::optional<QString> Bind(const QStringList& searchDirs);
     bool isBound() const { return api_.isBound(); }
+    // The lock that keeps the unit to this panel on the machine; none: no other panel is minded.
+    void SetUnitLock(UnitLock* lock) { unitLock_ = lock; }
 
     // One tick of the poll timer: discovery, the reads in their rhythm, the end of the title
     // phase. Does nothing inside another tick (a message box opened by a tick runs a loop that
@@ -112,6 +115,9 @@ signals:
     void UnitNotFound();
     // The unit kept its grouping on at start: the user is told and the panel closes.
     void GroupingNotCleared();
+    // Another panel holds the unit: this one has sent it nothing and never will; the user is
+    // told and the panel closes.
+    void UnitHeldElsewhere(const UnitLockHolder& holder);
 
 private:
     friend class UnitSessionAccess;
@@ -119,6 +125,8 @@ private:
 
     void UnitConnected() override;
     void UnitLost() override;
+    // Takes the unit just found for this panel; false when another panel holds it.
+    bool ClaimUnit();
     void PollSlots();
     void ReportValuesRead();
     // The levels an intensity read brought. While some of the slot's levels are unknown, only
@@ -141,6 +149,7 @@ private:
     GroupingAndTrigger tables_;
     UnitDiscovery discovery_;
     UnitStateReader reader_;
+    UnitLock* unitLock_ = nullptr;
     uint16_t pollCountdown_ = 0;
     uint16_t splashCountdown_ = kSplashTicks;
     bool inTick_ = false;

@@ -25,6 +25,17 @@ const QString kNotFoundTitle = QStringLiteral("ORVANE Not Found!");
 const QString kGroupingNotClearedText = QStringLiteral("Unabled to Clear Grouping! Exiting Application!");
 const QString kErrorTitle = QStringLiteral("Error");
 const QString kFontNotLoaded = QStringLiteral("Unable to load Font!");
+const QString kHeldElsewhereTitle = QStringLiteral("ORVANE In Use");
+
+QString HeldElsewhereText(const UnitLockHolder& holder) {
+    const QString unknown = QStringLiteral("unknown");
+    return QStringLiteral(
+               "The ORVANE is in use by another program: %1 of user %2, process %3.\n"
+               "Close it there, then restart Control Panel.")
+        .arg(holder.program.isEmpty() ? unknown : holder.program,
+             holder.user.isEmpty() ? unknown : holder.user,
+             holder.pid > 0 ? QString::number(holder.pid) : unknown);
+}
 
 }  // namespace
 
@@ -82,6 +93,10 @@ CRZ470ControlPanelDlg::CRZ470ControlPanelDlg(const PanelServices& services, QWid
     });
     connect(&session_, &UnitSession::GroupingNotCleared, this,
             [this] { ReportAndClose(kGroupingNotClearedText, kErrorTitle); });
+    session_.SetUnitLock(services.unitLock);
+    connect(&session_, &UnitSession::UnitHeldElsewhere, this, [this](const UnitLockHolder& holder) {
+        ReportAndClose(HeldElsewhereText(holder), kHeldElsewhereTitle);
+    });
     WireScripting(scriptCommands_, router_, demoLoop_, session_, windowMenu_);
 
     // Last, so that a failure anywhere after construction leaves a dump.
@@ -113,6 +128,10 @@ bool CRZ470ControlPanelDlg::InitDialog() {
     // The fonts come before the poll timer: the font message's own loop would otherwise let
     // the ticks find the unit and end the title phase before the title is even shown.
     CreateFonts();
+    // Closed while the font message was up.
+    if (ended_) {
+        return true;
+    }
     StartPollTimer();
     router_.Start();
     router_.PaintScreen();
@@ -191,9 +210,25 @@ void CRZ470ControlPanelDlg::ReportAndClose(const QString& text, const QString& t
 
 void CRZ470ControlPanelDlg::CloseDialog() {
     session_.RestoreGroupingAndOfferSave([this] {
-        return services_.prompts.message(kSaveQuestion, kSaveTitle, Prompts::Buttons::YesNo,
+        // A unit that is gone (or was never found) has nothing to save.
+        return session_.UnitActive() &&
+               services_.prompts.message(kSaveQuestion, kSaveTitle, Prompts::Buttons::YesNo,
                                          Prompts::Icon::Question) == Prompts::Answer::Yes;
     });
+}
+
+void CRZ470ControlPanelDlg::CloseOnSystemRequest() {
+    if (!ended_) {
+        // The save question, when it is up, is answered No; its close then runs on as it would.
+        services_.prompts.closeOpenDialogs(Prompts::Closing::ForGood);
+        if (!closing_) {
+            closing_ = true;
+            session_.RestoreGroupingAndOfferSave([] { return false; });
+            done(QDialog::Rejected);
+        }
+    }
+    // The process may be ended as soon as this returns.
+    services_.profile.flush();
 }
 
 void CRZ470ControlPanelDlg::SendCloseMessage() {

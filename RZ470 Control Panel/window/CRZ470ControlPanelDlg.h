@@ -43,10 +43,14 @@ public:
     int DoModal();
     // Runs the start-up steps; the dialog may already have ended when this returns.
     bool InitDialog();
-    // Restores the unit's grouping mode and offers to save the unit's settings.
+    // Restores the unit's grouping mode and, while the unit answers, offers to save its settings.
     void CloseDialog();
     // The close message: CloseDialog, then the dialog ends.
     void SendCloseMessage();
+    // The system asks the panel to end (logout, shutdown, a stop signal): it closes as EXIT does,
+    // but nobody may be there to answer, so no question is asked and nothing is saved to the unit.
+    // Dialogs open meanwhile close unapplied; what the panel stores is written out before it returns.
+    void CloseOnSystemRequest();
     // One tick of the poll timer.
     void OnTimer() { session_.Tick(); }
 

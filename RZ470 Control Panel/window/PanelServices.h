@@ -7,6 +7,7 @@
 class Waits;
 class Prompts;
 class ProfileStore;
+class UnitLock;
 
 // The seams the main dialog works through; the application passes the real ones, tests doubles.
 struct PanelServices {
@@ -18,4 +19,6 @@ struct PanelServices {
     bool installCrashHandlers = true;
     // The typeface file registered at start.
     QString fontFile = QString::fromLatin1(PanelFont::kResourcePath);
+    // Keeps the unit from panels of other users and sessions; none: not minded.
+    UnitLock* unitLock = nullptr;
 };

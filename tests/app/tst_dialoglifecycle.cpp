@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QKeyEvent>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
@@ -28,6 +29,11 @@ int RZ470_CALL recordSaveUserSettings(RZ470Word dev) {
     return 1;
 }
 
+// The stand-in library's unit at index 0 answers; it has no other.
+int RZ470_CALL unitZeroActive(RZ470Word dev) {
+    return dev == 0 ? 1 : 0;
+}
+
 const QString kSaveQuestion = QStringLiteral("Would you like to save settings on exit?");
 const QString kNotFound =
     QStringLiteral("ORVANE Device Not Found, please connect and power on and restart Control Panel.");
@@ -39,6 +45,12 @@ QPoint Centre(const layout::Place& place, int dx = 0) {
 // Where the user opens a dialog on the main screen, and what the test answers in it.
 enum class Opened { LevelEntry, NameEntry, DemoLoop };
 
+// Whether the unit answers when the panel closes.
+enum class UnitAtClose { Answering, LostAndTold, NeverFound };
+
+// What is open when the system asks the panel to end.
+enum class OpenAtRequest { Nothing, LevelEntry, SaveQuestion, NotFoundMessage };
+
 // One Escape event as the platform hands it to a window.
 struct EscapeKey {
     QEvent::Type type;
@@ -49,6 +61,8 @@ struct EscapeKey {
 }  // namespace
 
 Q_DECLARE_METATYPE(Opened)
+Q_DECLARE_METATYPE(UnitAtClose)
+Q_DECLARE_METATYPE(OpenAtRequest)
 Q_DECLARE_METATYPE(QList<EscapeKey>)
 
 class DialogLifecycleTest : public QObject {
@@ -71,10 +85,13 @@ private:
         return QDir(QStringLiteral(RZ470_TEST_LIBS_DIR)).filePath(QStringLiteral("complete"));
     }
 
-    // A dialog bound to the always-failing stand-in library, with the close calls recorded.
+    // A dialog bound to the always-failing stand-in library, its unit at index 0 answering, with
+    // the close calls recorded.
     std::unique_ptr<CRZ470ControlPanelDlg> makeBoundDialog() {
         auto dialog = makeDialog(completeLibraryDir());
         dialog->InitDialog();
+        UnitSessionTestAccess::unit(dialog->session()).deviceIndex = 0;
+        UnitSessionTestAccess::api(dialog->session()).DeviceActive = unitZeroActive;
         UnitSessionTestAccess::api(dialog->session()).SetGroupingEnabled = recordSetGroupingEnabled;
         UnitSessionTestAccess::api(dialog->session()).SaveUserSettings = recordSaveUserSettings;
         dialog->show();
@@ -129,10 +146,10 @@ private slots:
         QTest::addColumn<QStringList>("expectedCalls");
 
         QTest::newRow("mode 0, No") << 0 << Prompts::Answer::No << QStringList{};
-        QTest::newRow("mode 0, Yes") << 0 << Prompts::Answer::Yes << QStringList{"SaveUserSettings(255)"};
-        QTest::newRow("mode 2, No") << 2 << Prompts::Answer::No << QStringList{"SetGroupingEnabled(255,2)"};
+        QTest::newRow("mode 0, Yes") << 0 << Prompts::Answer::Yes << QStringList{"SaveUserSettings(0)"};
+        QTest::newRow("mode 2, No") << 2 << Prompts::Answer::No << QStringList{"SetGroupingEnabled(0,2)"};
         QTest::newRow("mode 1, Yes") << 1 << Prompts::Answer::Yes
-                                     << QStringList{"SetGroupingEnabled(255,1)", "SaveUserSettings(255)"};
+                                     << QStringList{"SetGroupingEnabled(0,1)", "SaveUserSettings(0)"};
     }
 
     void closingAsksToSaveAndRestoresGrouping() {
@@ -174,7 +191,7 @@ private slots:
         QTest::keyClick(dialog.get(), Qt::Key_Escape);
         QVERIFY(dialog->hasEnded());
         QCOMPARE(prompts_.texts(), QStringList{kSaveQuestion});
-        QCOMPARE(g_calls, QStringList{"SetGroupingEnabled(255,2)"});
+        QCOMPARE(g_calls, QStringList{"SetGroupingEnabled(0,2)"});
     }
 
     void onlyAFreshEscapeEndsThePanel_data() {
@@ -205,7 +222,7 @@ private slots:
         }
         QCOMPARE(dialog->hasEnded(), ends);
         QCOMPARE(prompts_.texts(), ends ? QStringList{kSaveQuestion} : QStringList{});
-        QCOMPARE(g_calls, ends ? QStringList{"SetGroupingEnabled(255,2)"} : QStringList{});
+        QCOMPARE(g_calls, ends ? QStringList{"SetGroupingEnabled(0,2)"} : QStringList{});
         if (!ends) {
             dialog->done(QDialog::Rejected);
         }
@@ -276,7 +293,7 @@ private slots:
     }
 
     // The unit goes while the user has a dialog open: it closes before the message, what the user
-    // typed in it is neither sent nor stored, and the run ends after the save question.
+    // typed in it is neither sent nor stored, and the run ends without a save question.
     void aLostUnitClosesTheOpenDialogUnappliedBeforeItsMessage() {
         QFETCH(Opened, opened);
         SimulatedPanel panel;
@@ -310,7 +327,7 @@ private slots:
         QTest::mouseClick(&panel.dialog(), Qt::LeftButton, {}, at);
 
         QVERIFY(!openAtMessage);
-        QCOMPARE(prompts.texts(), (QStringList{kNotFound, kSaveQuestion}));
+        QCOMPARE(prompts.texts(), QStringList{kNotFound});
         QVERIFY(panel.dialog().hasEnded());
         QCOMPARE(prompts.askedAfterEnd, 0);
         QVERIFY(levelBefore != std::optional<uint16_t>(1000));
@@ -320,6 +337,120 @@ private slots:
             QVERIFY2(!call.startsWith(QLatin1String("Set")) && !call.startsWith(QLatin1String("Turn")),
                      qPrintable(call));
         }
+    }
+
+    void theSaveQuestionIsAskedOnlyOfAUnitThatAnswers_data() {
+        QTest::addColumn<UnitAtClose>("unitAtClose");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("the unit answers, EXIT: asked, Yes saves")
+            << UnitAtClose::Answering << QStringList{kSaveQuestion} << true;
+        QTest::newRow("the unit lost: told, then nothing asked")
+            << UnitAtClose::LostAndTold << QStringList{kNotFound} << false;
+        QTest::newRow("no unit at start: told, then nothing asked")
+            << UnitAtClose::NeverFound << QStringList{kNotFound} << false;
+    }
+
+    // A unit that is gone has nothing to save: a Yes would reach nobody. What the panel itself
+    // stores is kept either way.
+    void theSaveQuestionIsAskedOnlyOfAUnitThatAnswers() {
+        QFETCH(UnitAtClose, unitAtClose);
+        QFETCH(QStringList, texts);
+        QFETCH(bool, saved);
+        SimulatedPanel panel;
+        // Yes to any question; a message box takes the first and ignores it.
+        panel.prompts.answers = {Prompts::Answer::Yes, Prompts::Answer::Yes};
+        switch (unitAtClose) {
+            case UnitAtClose::Answering:
+                panel.start();
+                panel.dialog().close();
+                break;
+            case UnitAtClose::LostAndTold:
+                panel.start();
+                QCOMPARE(panel.sim(QStringLiteral("unplug 0")), QStringLiteral("ok"));
+                panel.tick();
+                break;
+            case UnitAtClose::NeverFound:
+                QCOMPARE(panel.sim(QStringLiteral("unplug 0")), QStringLiteral("ok"));
+                panel.tick(UnitSession::kSplashTicks);
+                break;
+        }
+        QVERIFY(panel.dialog().hasEnded());
+        QCOMPARE(panel.prompts.texts(), texts);
+        QCOMPARE(panel.calls().contains(QLatin1String("SaveUserSettings")), saved);
+    }
+
+    void aRequestToEndClosesWithoutAskingWhateverIsOpen_data() {
+        QTest::addColumn<OpenAtRequest>("open");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("unitThere");
+        QTest::newRow("the main screen") << OpenAtRequest::Nothing << QStringList{} << true;
+        QTest::newRow("LED 3's level entry, 100 about to be typed")
+            << OpenAtRequest::LevelEntry << QStringList{} << true;
+        QTest::newRow("the save question, Yes about to be chosen")
+            << OpenAtRequest::SaveQuestion << QStringList{kSaveQuestion} << true;
+        QTest::newRow("the lost unit's message")
+            << OpenAtRequest::NotFoundMessage << QStringList{kNotFound} << false;
+    }
+
+    // A logout or `kill` while the panel shows something: it closes as EXIT does, with the grouping
+    // of a unit still there restored, but asks nothing, saves nothing to the unit and takes nothing
+    // from what was open. What it stores is on disk when the request has been handled.
+    void aRequestToEndClosesWithoutAskingWhateverIsOpen() {
+        QFETCH(OpenAtRequest, open);
+        QFETCH(QStringList, texts);
+        QFETCH(bool, unitThere);
+        SimulatedPanel panel;
+        QCOMPARE(UnitSessionTestAccess::api(panel.dialog().session()).SetGroupingEnabled(0, 2), 1);
+        panel.start();
+        panel.tick(20);
+        PanelSettings& settings = panel.dialog().settings();
+        const std::optional<uint16_t> levelBefore = settings.ChannelIntensity(435);
+        // The second write waits for the store's interval.
+        settings.SetChannelIntensity(405, 111);
+        settings.SetChannelIntensity(405, 123);
+        ScriptedPrompts& prompts = panel.prompts;
+        prompts.answers = {Prompts::Answer::Yes};
+        const auto requestToEnd = [&] { panel.dialog().CloseOnSystemRequest(); };
+        panel.clearLog();
+        switch (open) {
+            case OpenAtRequest::Nothing:
+                requestToEnd();
+                break;
+            case OpenAtRequest::LevelEntry:
+                prompts.entries = {{QStringLiteral("100"), true, false}};
+                prompts.whileEntryOpen = [&](QDialog&) { requestToEnd(); };
+                QTest::mouseClick(&panel.dialog(), Qt::LeftButton, {},
+                                  Centre(mainlayout::kValueBox.place, mainlayout::PanelLeft(2)));
+                break;
+            case OpenAtRequest::SaveQuestion:
+            case OpenAtRequest::NotFoundMessage:
+                prompts.whileShown = [&](const ScriptedPrompts::Shown& shown) {
+                    if (shown.text == texts.first()) {
+                        requestToEnd();
+                    }
+                };
+                if (open == OpenAtRequest::SaveQuestion) {
+                    panel.dialog().close();
+                } else {
+                    QCOMPARE(panel.sim(QStringLiteral("unplug 0")), QStringLiteral("ok"));
+                    panel.tick();
+                }
+                break;
+        }
+
+        QVERIFY(panel.dialog().hasEnded());
+        QCOMPARE(prompts.texts(), texts);
+        QCOMPARE(prompts.askedAfterEnd, 0);
+        const QStringList calls = panel.callLines();
+        QCOMPARE(calls.filter(QStringLiteral("SetGroupingEnabled(0, 2)")).size(), unitThere ? 1 : 0);
+        QVERIFY2(!panel.calls().contains(QLatin1String("SaveUserSettings")), qPrintable(calls.join('\n')));
+        QVERIFY2(!panel.calls().contains(QLatin1String("SetIntensityLevel")), qPrintable(calls.join('\n')));
+        QCOMPARE(settings.ChannelIntensity(435), levelBefore);
+        QCOMPARE(QSettings(panel.profile().location(), QSettings::IniFormat)
+                     .value("Intensities/Intensity405")
+                     .toInt(),
+                 123);
     }
 
     // The window closed from outside while an entry is open (its close box, the session ending):
@@ -343,7 +474,8 @@ private slots:
         QCOMPARE(prompts.texts(), QStringList{kSaveQuestion});
         QCOMPARE(prompts.closedWhileOpen, QStringList{QStringLiteral("Entry")});
         QCOMPARE(panel.dialog().settings().ChannelIntensity(435), levelBefore);
-        QCOMPARE(panel.calls(), QStringList{});
+        // Only whether the unit is there, before the save question.
+        QCOMPARE(panel.calls(), QStringList{QStringLiteral("DeviceActive")});
     }
 
     void windowHasTheFixedClientSizeAndCaption() {

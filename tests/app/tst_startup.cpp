@@ -192,7 +192,7 @@ private slots:
         dialog().OnTimer();
         simOk(QStringLiteral("unplug 0"));
         dialog().OnTimer();
-        QCOMPARE(panel_->prompts.texts(), (QStringList{kNotFound, kSaveQuestion}));
+        QCOMPARE(panel_->prompts.texts(), QStringList{kNotFound});
         QCOMPARE(panel_->prompts.shown[0].title, QStringLiteral("ORVANE Not Found!"));
         QVERIFY(!dialog().isPollTimerRunning());
         QVERIFY(dialog().hasEnded());
@@ -271,7 +271,8 @@ private slots:
         clearLog();
         panel_->prompts.answers = {Prompts::Answer::No};
         dialog().close();
-        QCOMPARE(calls(), QStringList{"SetGroupingEnabled"});
+        // The grouping, then whether the unit answers for the save question.
+        QCOMPARE(calls(), (QStringList{"SetGroupingEnabled", "DeviceActive"}));
         UnitSessionTestAccess::api(dialog().session()).GetGroupingEnabled(0, &onUnit);
         QCOMPARE(onUnit, uint8_t(1));
     }

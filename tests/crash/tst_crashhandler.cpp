@@ -141,6 +141,8 @@ private slots:
     void uncreatableDumpStillExitsOne_data();
     void uncreatableDumpStillExitsOne();
     void noFailureLeavesNoDump();
+    void aRequestToEndIsNoFailure_data();
+    void aRequestToEndIsNoFailure();
 
 private:
     static bool SkipUnderAddressSanitizer(const QString& kind);
@@ -194,10 +196,8 @@ void tst_CrashHandler::failureLeavesCompleteDump_data() {
         << "boom: the panel gave up";
     QTest::newRow("heap exhausted") << "bad-alloc" << 0 << "^new-handler " + address + "$" << false
                                     << QString();
-    QTest::newRow("SIGTERM from outside")
-        << "wait" << int(SIGTERM) << "^signal 15 SIGTERM code 0 SI_USER sender %TEST%$" << false << QString();
-    QTest::newRow("SIGINT from outside")
-        << "wait" << int(SIGINT) << "^signal 2 SIGINT code 0 SI_USER sender %TEST%$" << false << QString();
+    QTest::newRow("SIGSEGV from outside")
+        << "wait" << int(SIGSEGV) << "^signal 11 SIGSEGV code 0 SI_USER sender %TEST%$" << false << QString();
 }
 
 void tst_CrashHandler::failureLeavesCompleteDump() {
@@ -413,6 +413,27 @@ void tst_CrashHandler::noFailureLeavesNoDump() {
     }
     QCOMPARE(run.status, QProcess::NormalExit);
     QCOMPARE(run.exitCode, 0);
+    QVERIFY(!QFileInfo::exists(QDir(folder.path()).filePath(kDumpName)));
+}
+
+void tst_CrashHandler::aRequestToEndIsNoFailure_data() {
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+// The program closes on these itself; where it does not, they end it as the system's default does.
+void tst_CrashHandler::aRequestToEndIsNoFailure() {
+    QFETCH(int, signalNumber);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    ChildRun run;
+    RunChild(QStringLiteral("wait"), folder.path(), signalNumber, &run);
+    if (QTest::currentTestFailed()) {
+        return;
+    }
+    QCOMPARE(run.status, QProcess::CrashExit);
     QVERIFY(!QFileInfo::exists(QDir(folder.path()).filePath(kDumpName)));
 }
 

@@ -244,7 +244,7 @@ private slots:
     }
 
     // The unit lost while the loop runs: no word more to it, the dialog closes without its
-    // questions, and the panel ends after its own.
+    // questions, and the panel ends after telling why.
     void unitLostWhileRunningEndsThePanel() {
         bool closedBeforeTheMessage = false;
         panel_->prompts.whileShown = [this, &closedBeforeTheMessage](const ScriptedPrompts::Shown& shown) {
@@ -269,8 +269,7 @@ private slots:
         QVERIFY(dialog().hasEnded());
         QCOMPARE(
             panel_->prompts.texts(),
-            (QStringList{"ORVANE Device Not Found, please connect and power on and restart Control Panel.",
-                         "Would you like to save settings on exit?"}));
+            QStringList{"ORVANE Device Not Found, please connect and power on and restart Control Panel."});
         QVERIFY(switchingCalls().isEmpty());
         QVERIFY(panel_->waits.waits.isEmpty());
     }

@@ -17,7 +17,9 @@ if [ "$#" -eq 0 ]; then
 fi
 
 # Windows halves that need Qt and are left to a Windows build, by file name.
-QT_ONLY=()
+# StopRequestsWindows.cpp: the end of the session reaches the program only through Qt's native
+# event filter.
+QT_ONLY=(StopRequestsWindows.cpp)
 
 is_qt_only() {
     local name

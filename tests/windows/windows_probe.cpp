@@ -3,6 +3,7 @@
 // convention. Built and linked only, never run.
 #include "CCrashHandler.h"
 #include "LibraryLoaderPlatform.h"
+#include "MachineUnitLockPlatform.h"
 #include "RZ470Api.h"
 #include "SessionBus.h"
 
@@ -22,6 +23,9 @@ int main() {
     if (deviceActive == nullptr || deviceActive(0) == 0) {
         CCrashHandler::WriteCrashDump(CCrashHandler::CaptureExceptionPointers(nullptr, nullptr));
     }
+    unitlock::platform::Attempt attempt = unitlock::platform::take(unitlock::platform::defaultFolder(),
+                                                                   "probe", unitlock::platform::userName());
+    unitlock::platform::release(attempt.held);
     void (*serveOnSessionBus)(ScriptCommands&, QObject*) = &ServeOnSessionBus;
     return static_cast<int>(info.size()) + (serveOnSessionBus != nullptr ? 1 : 0);
 }
