@@ -28,9 +28,7 @@ void PanelPainter::DrawLabel(const QFont& font, const QColor& colour, int x, int
 
 QString PanelPainter::Fitted(const QFont& font, const QString& text, int room) {
     const QFontMetrics metrics(font);
-    // The whole text's ink, not only its advance, must stay inside: a last letter's soft edge
-    // reaching past the room is a letter cut.
-    if (metrics.boundingRect(text).right() < room && metrics.horizontalAdvance(text) <= room) {
+    if (metrics.horizontalAdvance(text) <= room) {
         return text;
     }
     return metrics.elidedText(text, Qt::ElideRight, room);
