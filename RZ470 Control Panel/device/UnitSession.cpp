@@ -26,6 +26,9 @@ void UnitSession::Tick() {
     }
     const QScopedValueRollback<bool> guard(inTick_, true);
     emit TickStarting();
+    if (faultTicksLeft_ != 0) {
+        --faultTicksLeft_;
+    }
 
     discovery_.Step(*this);
     // The discovery may have closed the panel (unit lost, grouping not cleared).
@@ -92,7 +95,10 @@ void UnitSession::ReadStatus(UnitSlot& slot) {
     slot.unitStatus = unitStatus;
     slot.switchAsked.fill(UnitSlot::kNotAsked);
     if (&slot == &table_.unit()) {
-        unitFault_.clear();
+        // Shown long enough to be read: a read right after the refusal would end it unseen.
+        if (faultTicksLeft_ == 0) {
+            unitFault_.clear();
+        }
         emit StatusRead();
     }
     ReportValuesRead();
@@ -208,6 +214,7 @@ SendResult UnitSession::Checked(int result, const char* call) {
     const QString name = QString::fromLatin1(call);
     qCWarning(lcDevice) << name << "failed: the unit did not take it";
     unitFault_ = name;
+    faultTicksLeft_ = kFaultShownTicks;
     emit CommandFailed(name);
     return SendResult::Failed(name);
 }

@@ -33,6 +33,8 @@ public:
     static constexpr uint16_t kIntensityReadAt = 5;
     static constexpr uint16_t kCountdownAfterRead = 10;
     static constexpr uint16_t kSplashTicks = 200;
+    // A refused command stays told for at least this many ticks (3 s), then until a good read.
+    static constexpr uint16_t kFaultShownTicks = 60;
 
     UnitSession(Waits& waits, StoredChannelValues stored);
 
@@ -69,7 +71,8 @@ public:
     // The name the unit itself gives channel c (its own, not the panel's); none when it does not
     // answer or gives one the panel cannot show.
     std::optional<QString> ReadUnitName(size_t channel);
-    // The call the unit last refused, until a status read works again; empty when none.
+    // The call the unit last refused, for a few seconds and then until a status read works again;
+    // empty when none.
     const QString& unitFault() const { return unitFault_; }
     // Sends one kind of table as the panel holds it; for the grouping, the member lists are
     // first rebuilt from each channel's group number. True when the unit was there to take it
@@ -155,4 +158,5 @@ private:
     bool inTick_ = false;
     bool stopped_ = false;
     QString unitFault_;
+    uint16_t faultTicksLeft_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "DialogUnits.h"
 #include "FakeDemoClock.h"
 #include "FileSizeLimit.h"
+#include "MenuButtons.h"
 #include "PanelArtwork.h"
 #include "ReferencePictures.h"
 #include "SimulatedPanelTest.h"
@@ -193,21 +194,40 @@ private slots:
     }
 
     void alarmStopsTheLoop_data() {
+        QTest::addColumn<QStringList>("before");  // raised and read before the loop starts
         QTest::addColumn<QStringList>("commands");
         QTest::addColumn<bool>("stops");
-        QTest::newRow("current alarm on looped CH2") << QStringList{"channel-status 2 set current"} << true;
+        // With one alarm up, a second leaves the unit's alarm word as it was: the channel's own
+        // bits stop the loop all the same.
+        QTest::newRow("second alarm, on looped CH2")
+            << QStringList{"channel-status 9 set current"} << QStringList{"channel-status 2 set overtemp"} << true;
+        QTest::newRow("alarms on every LED")
+            << QStringList{"channel-status 9 set current"}
+            << QStringList{"channel-status 1 set overtemp", "channel-status 2 set overtemp",
+                           "channel-status 3 set overtemp", "channel-status 4 set overtemp",
+                           "channel-status 5 set overtemp", "channel-status 6 set overtemp",
+                           "channel-status 7 set overtemp", "channel-status 8 set overtemp"}
+            << true;
+        QTest::newRow("a second alarm, not looped")
+            << QStringList{"channel-status 9 set current"} << QStringList{"channel-status 1 set current"} << false;
+        QTest::newRow("current alarm on looped CH2") << QStringList() << QStringList{"channel-status 2 set current"} << true;
         QTest::newRow("over-temperature on looped CH8")
-            << QStringList{"channel-status 8 set overtemp"} << true;
-        QTest::newRow("alarm on CH1, not looped") << QStringList{"channel-status 1 set current"} << false;
+            << QStringList() << QStringList{"channel-status 8 set overtemp"} << true;
+        QTest::newRow("alarm on CH1, not looped") << QStringList() << QStringList{"channel-status 1 set current"} << false;
         QTest::newRow("light guide out with the alarm")
-            << QStringList{"unit-status clear lightguide", "unit-status set alarm"} << true;
+            << QStringList() << QStringList{"unit-status clear lightguide", "unit-status set alarm"} << true;
         // The unit need not raise its alarm bit for the light guide: out, no LED may be lit.
-        QTest::newRow("light guide out alone") << QStringList{"unit-status clear lightguide"} << true;
+        QTest::newRow("light guide out alone") << QStringList() << QStringList{"unit-status clear lightguide"} << true;
     }
 
     void alarmStopsTheLoop() {
+        QFETCH(QStringList, before);
         QFETCH(QStringList, commands);
         QFETCH(bool, stops);
+        for (const QString& command : before) {
+            simOk(command);
+        }
+        panel_->tick(10);
         inDemoLoop([&](CDemo& demo) {
             startLoop(demo);
             clock_->advance(10);
@@ -246,6 +266,10 @@ private slots:
     // The unit lost while the loop runs: no word more to it, the dialog closes without its
     // questions, and the panel ends after telling why.
     void unitLostWhileRunningEndsThePanel() {
+        // What is still seen of the window keeps its DEMO LOOP button as it was.
+        const layout::Place button = menubuttons::kDemoLoop.button.place;
+        const QRect buttonArea(button.x, button.y, button.width, button.height);
+        const QImage buttonBefore = surface().copy(buttonArea);
         bool closedBeforeTheMessage = false;
         panel_->prompts.whileShown = [this, &closedBeforeTheMessage](const ScriptedPrompts::Shown& shown) {
             if (shown.title == QLatin1String("ORVANE Not Found!")) {
@@ -272,6 +296,7 @@ private slots:
             QStringList{"ORVANE Device Not Found, please connect and power on and restart Control Panel."});
         QVERIFY(switchingCalls().isEmpty());
         QVERIFY(panel_->waits.waits.isEmpty());
+        QCOMPARE(surface().copy(buttonArea), buttonBefore);
     }
 
     void alarmWhileTheDialogIsClosedChangesNothing() {

@@ -669,6 +669,16 @@ private slots:
             QCommandLinkButton* chosen = nullptr;
             for (QCommandLinkButton* button : modal->findChildren<QCommandLinkButton*>()) {
                 texts << button->text();
+                // Every link shows whole: none cut off at the dialog's bottom edge.
+                QVERIFY2(modal->rect().contains(button->geometry()),
+                         qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in %6x%7")
+                                        .arg(button->text())
+                                        .arg(button->x())
+                                        .arg(button->y())
+                                        .arg(button->width())
+                                        .arg(button->height())
+                                        .arg(modal->width())
+                                        .arg(modal->height())));
                 if (button->text() == link) {
                     chosen = button;
                 }

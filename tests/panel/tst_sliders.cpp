@@ -3,6 +3,7 @@
 #include "CBitWnd.h"
 #include "MainScreen.h"
 #include "MainScreenLayout.h"
+#include "ScriptCommands.h"
 #include "SettingsKeys.h"
 #include "SimulatedPanelTest.h"
 
@@ -107,6 +108,36 @@ private slots:
         QTest::mouseRelease(&slider(0), Qt::LeftButton, {}, QPoint(kBandX, 120));
         QCOMPARE(setIntensityCalls(), atPress + 1);
         QVERIFY(panel_->unit().channels[0].intensity < 500);
+    }
+
+    // A level arriving while the user holds the slider leaves the handle under the pointer, and
+    // the release sends the level the handle shows, moved or not.
+    void heldSliderKeepsItsHandleAndItsReleaseSends_data() {
+        QTest::addColumn<int>("releaseY");
+        QTest::newRow("released where pressed") << 79;
+        QTest::newRow("released after a move") << 120;
+    }
+
+    void heldSliderKeepsItsHandleAndItsReleaseSends() {
+        QFETCH(int, releaseY);
+        QTest::mousePress(&slider(0), Qt::LeftButton, {}, QPoint(kBandX, 79));
+        const int held = slider(0).value();
+        QVERIFY(dialog().scriptCommands().SetLevel({1}, 12.5).ok);
+        panel_->tick(10);
+        QCOMPARE(slider(0).value(), held);
+        if (releaseY != 79) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(kBandX, releaseY),
+                             slider(0).mapToGlobal(QPointF(kBandX, releaseY)), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QCoreApplication::sendEvent(&slider(0), &move);
+        }
+        const int shown = slider(0).value();
+        panel_->clearLog();
+        QTest::mouseRelease(&slider(0), Qt::LeftButton, {}, QPoint(kBandX, releaseY));
+        QCOMPARE(setIntensityCalls(), 1);
+        QCOMPARE(int(panel_->unit().channels[0].intensity), 1000 - shown);
+        QVERIFY(panel_->sim(QStringLiteral("status"))
+                    .contains(QStringLiteral("unit0.channel1.intensity=%1\n").arg(1000 - shown)));
     }
 
     void knobControlChangesMoveTheSlider() {

@@ -194,9 +194,12 @@ private slots:
         QCOMPARE(storedIntensity(435), storedBefore);
         QCOMPARE(dialog().slider(2).value(), 1000 - levelBefore.toInt());
 
-        // The next good status read ends the notice; nothing of the refused command comes back.
+        // It stays a while, long enough to be read, then the next good status read ends it;
+        // nothing of the refused command comes back.
         simOk(QStringLiteral("fail TurnOFFLEDs 0"));
-        panel_->tick(10);
+        panel_->tick(20);
+        QVERIFY(noticeArea() != empty);
+        panel_->tick(UnitSession::kFaultShownTicks);
         QVERIFY(dialog().session().unitFault().isEmpty());
         QCOMPARE(noticeArea(), empty);
         QCOMPARE(QString::number(channel(2).intensity), levelBefore);
