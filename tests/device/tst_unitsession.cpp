@@ -128,7 +128,9 @@ private slots:
                                                    "a\xC2\x85"
                                                    "b")
                                             << QByteArray();
-        // The simulated unit takes its text as the unit's 8-bit names: "Î©" as bytes.
+        // The simulated unit takes its text (UTF-8) as the unit's 8-bit names (Latin-1).
+        QTest::newRow("unit name in Latin-1")
+            << "" << QString::fromUtf8("Caf\xC3\xA9") << QByteArray("Caf\xE9");
         QTest::newRow("unit name of 8-bit bytes kept")
             << "" << QString::fromLatin1("\xCE\xA9") << QByteArray("\xCE\xA9");
     }

@@ -883,6 +883,9 @@ void TestSimulator::commands_data() {
         << QStringList{"unit0.channel5.on=1", "unit0.channel5.status=0x0061", "unit0.unitStatus=0x000A"};
     QTest::newRow("name with spaces")
         << QStringList{"name 2   Deep Violet  "} << QStringList{"unit0.channel2.name=Deep Violet"};
+    // Held as the unit's 8-bit text, printed back in UTF-8.
+    QTest::newRow("name in Latin-1") << QStringList{QString::fromUtf8("name 7 Caf\xC3\xA9")}
+                                     << QStringList{QString::fromUtf8("unit0.channel7.name=Caf\xC3\xA9")};
     QTest::newRow("channel bit by name")
         << QStringList{"channel-status 4 set current"}
         << QStringList{"unit0.channel4.status=0x0070", "unit0.unitStatus=0x0003"};
@@ -928,6 +931,8 @@ void TestSimulator::malformedCommandsChangeNothing_data() {
                                   << "unknown command 'frobnicate'";
     QTest::newRow("case matters") << none << "STATUS"
                                   << "unknown command";
+    QTest::newRow("name beyond Latin-1") << none << QString::fromUtf8("name 7 \xCE\xA9mega")
+                                         << "only characters of Latin-1";
     QTest::newRow("knob without arguments") << none << "knob"
                                             << "usage: [unit <n>] knob";
     QTest::newRow("knob channel 0") << none << "knob 0 500"
