@@ -99,6 +99,8 @@ const CommandInterpreter::Command CommandInterpreter::kCommands[] = {
     {"triggered", "[unit <n>] triggered <channel 1..9> 0|1", 2, 2, true, &CommandInterpreter::triggered},
     {"fail", "fail <EntryPoint> <count 0..1000000>", 2, 2, false, &CommandInterpreter::fail},
     {"delay", "delay <EntryPoint> <milliseconds 0..10000>", 2, 2, false, &CommandInterpreter::delay},
+    {"latency", "latency <milliseconds 0..10000> [<jitter milliseconds 0..10000>]", 1, 2, false,
+     &CommandInterpreter::latency},
 };
 
 std::string CommandInterpreter::execute(std::string_view text) {
@@ -302,6 +304,16 @@ std::string CommandInterpreter::fail(const Request& request) {
     if (!count)
         return error("count must be 0.." + std::to_string(FaultPlan::kMaxFailures));
     sim_.faults().setFailures(static_cast<EntryId>(id), *count);
+    return kOk;
+}
+
+std::string CommandInterpreter::latency(const Request& request) {
+    const auto ms = simtext::parseNumber(request.args[0], FaultPlan::kMaxDelayMs);
+    const auto jitter =
+        request.args.size() > 1 ? simtext::parseNumber(request.args[1], FaultPlan::kMaxDelayMs) : 0UL;
+    if (!ms || !jitter)
+        return error("milliseconds must be 0.." + std::to_string(FaultPlan::kMaxDelayMs));
+    sim_.faults().setLatency(*ms, *jitter);
     return kOk;
 }
 

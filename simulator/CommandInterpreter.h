@@ -47,6 +47,7 @@ private:
     std::string triggered(const Request&);
     std::string fail(const Request&);
     std::string delay(const Request&);
+    std::string latency(const Request&);
 
     std::string setPlugged(const Request& request, bool plugged);
 

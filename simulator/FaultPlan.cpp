@@ -1,6 +1,7 @@
 #include "FaultPlan.h"
 
 #include <chrono>
+#include <random>
 #include <thread>
 
 int FaultPlan::find(std::string_view name) {
@@ -19,17 +20,26 @@ bool FaultPlan::takeFailure(EntryId id) {
 }
 
 void FaultPlan::waitDelay(EntryId id) const {
-    if (delaysMs_[id] != 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(delaysMs_[id]));
+    unsigned long ms = delaysMs_[id] + latencyMs_;
+    if (jitterMs_ != 0) {
+        thread_local std::minstd_rand random{std::random_device{}()};
+        ms += std::uniform_int_distribution<unsigned long>(0, jitterMs_)(random);
+    }
+    if (ms != 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 void FaultPlan::clear() {
     failures_.fill(0);
     delaysMs_.fill(0);
+    latencyMs_ = 0;
+    jitterMs_ = 0;
 }
 
 std::string FaultPlan::describe() const {
     std::string out;
+    if (latencyMs_ != 0 || jitterMs_ != 0)
+        out += "latency=" + std::to_string(latencyMs_) + "\nlatency.jitter=" + std::to_string(jitterMs_) + '\n';
     for (int i = 0; i < kCallCount; ++i) {
         if (failures_[i] != 0)
             out +=

@@ -1,4 +1,5 @@
-// Injected misbehaviour per entry point: a number of calls still to fail, and a delay per call.
+// Injected misbehaviour per entry point: a number of calls still to fail, and a delay per call;
+// and a latency every call takes.
 #pragma once
 
 #include <array>
@@ -17,6 +18,11 @@ public:
 
     void setFailures(EntryId id, unsigned long count) { failures_[id] = count; }
     void setDelay(EntryId id, unsigned long ms) { delaysMs_[id] = ms; }
+    // Every call takes ms, and up to jitterMs more drawn at random: a unit on USB, not in memory.
+    void setLatency(unsigned long ms, unsigned long jitterMs) {
+        latencyMs_ = ms;
+        jitterMs_ = jitterMs;
+    }
     // True when this call is to fail; counts it off.
     bool takeFailure(EntryId id);
     void waitDelay(EntryId id) const;
@@ -27,4 +33,6 @@ public:
 private:
     std::array<unsigned long, kCallCount> failures_{};
     std::array<unsigned long, kCallCount> delaysMs_{};
+    unsigned long latencyMs_ = 0;
+    unsigned long jitterMs_ = 0;
 };

@@ -268,6 +268,7 @@ private slots:
 
     void commands_data();
     void commands();
+    void latencySlowsEveryCall();
     void malformedCommandsChangeNothing_data();
     void malformedCommandsChangeNothing();
     void plugAndUnplugFollowCountAndActive();
@@ -899,6 +900,10 @@ void TestSimulator::commands_data() {
     QTest::newRow("triggered") << QStringList{"triggered 6 1"} << QStringList{"unit0.channel6.triggered=1"};
     QTest::newRow("armed faults are listed") << QStringList{"fail GetUnitStatus 3", "delay UpdateData 20"}
                                              << QStringList{"fail.GetUnitStatus=3", "delay.UpdateData=20"};
+    QTest::newRow("latency for every call") << QStringList{"latency 5 3"}
+                                            << QStringList{"latency=5", "latency.jitter=3"};
+    QTest::newRow("latency 0 disarms") << QStringList{"latency 5", "latency 0"}
+                                       << QStringList{"latency=<missing>"};
     QTest::newRow("fail 0 disarms") << QStringList{"fail GetUnitStatus 3", "fail GetUnitStatus 0"}
                                     << QStringList{"fail.GetUnitStatus=<missing>"};
     QTest::newRow("reset") << QStringList{"knob 1 0", "plug 2", "fail Connect 1", "reset"}
@@ -918,6 +923,23 @@ void TestSimulator::commands() {
     }
 }
 
+// Every entry point takes the latency, and no more than it and its jitter.
+void TestSimulator::latencySlowsEveryCall() {
+    QCOMPARE(lib_.run(QStringLiteral("latency 20 10")), QStringLiteral("ok"));
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(lib_.api().DeviceActive(kUnit), 1);
+    }
+    const qint64 took = timer.elapsed();
+    QVERIFY2(took >= 100, qPrintable(QString::number(took)));
+    QVERIFY2(took < 5 * 30 + 500, qPrintable(QString::number(took)));
+    QCOMPARE(lib_.run(QStringLiteral("latency 0")), QStringLiteral("ok"));
+    timer.restart();
+    QCOMPARE(lib_.api().DeviceActive(kUnit), 1);
+    QVERIFY(timer.elapsed() < 100);
+}
+
 void TestSimulator::malformedCommandsChangeNothing_data() {
     QTest::addColumn<QStringList>("setup");
     QTest::addColumn<QString>("command");
@@ -933,6 +955,10 @@ void TestSimulator::malformedCommandsChangeNothing_data() {
                                   << "unknown command";
     QTest::newRow("name beyond Latin-1") << none << QString::fromUtf8("name 7 \xCE\xA9mega")
                                          << "only characters of Latin-1";
+    QTest::newRow("latency above the longest") << none << "latency 10001"
+                                               << "milliseconds must be 0..10000";
+    QTest::newRow("latency jitter a word") << none << "latency 5 x"
+                                           << "milliseconds must be 0..10000";
     QTest::newRow("knob without arguments") << none << "knob"
                                             << "usage: [unit <n>] knob";
     QTest::newRow("knob channel 0") << none << "knob 0 500"
