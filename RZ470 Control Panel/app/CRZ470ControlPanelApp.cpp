@@ -2,6 +2,7 @@
 
 #include "CRZ470ControlPanelDlg.h"
 #include "LibraryLoader.h"
+#include "LogFile.h"
 #include "MachineUnitLock.h"
 #include "PanelInstanceLock.h"
 #include "ProductVersion.h"
@@ -17,6 +18,7 @@
 #include "Waits.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <cstdio>
 
@@ -88,6 +90,11 @@ int CRZ470ControlPanelApp::InitInstance() {
     // From here a logout or `kill` closes the panel as EXIT does, once its loop runs.
     StopRequests stopRequests;
     stopRequests.Install();
+
+    // What happened reaches a file the lab can send, from here on.
+    LogFile log(LogFile::DefaultPath());
+    LogFile::Install(&log);
+    const auto uninstall = qScopeGuard([] { LogFile::Install(nullptr); });
 
     // Before the window exists, so that Qt never gives it a plain interface of its own.
     PanelAccessibility::InstallFactory();
