@@ -39,9 +39,6 @@ struct ActionResult {
     bool refused() const { return !changed(); }
     bool tells() const { return popup.has_value() || !message.isEmpty(); }
 
-    static ActionResult Sent(bool unitTookIt) {
-        return {unitTookIt ? ActionOutcome::Done : ActionOutcome::UnitAbsent, std::nullopt, {}, {}};
-    }
     static ActionResult Sent(const SendResult& sent) {
         switch (sent.kind) {
             case SendResult::Kind::Done:

@@ -29,7 +29,7 @@ ActionResult TriggerEdits::ApplyAndStoreTimeouts() {
     for (size_t channel = 0; channel < static_cast<size_t>(rz470::kChannelCount); ++channel) {
         settings_.SetTriggerOnValue(unit.channels[channel].wavelength, unit.channels[channel].onValue);
     }
-    return ActionResult::Sent(true);
+    return {};
 }
 
 ActionResult TriggerEdits::ApplyAndStoreSequence() {
@@ -39,7 +39,7 @@ ActionResult TriggerEdits::ApplyAndStoreSequence() {
     for (int channel = 0; channel < rz470::kChannelCount; ++channel) {
         settings_.SetTriggerStep(channel, tables().triggerSequence[static_cast<size_t>(channel)]);
     }
-    return ActionResult::Sent(true);
+    return {};
 }
 
 ActionResult TriggerEdits::SetTimeout(size_t channel, uint16_t minutes) {
